@@ -1,0 +1,59 @@
+# Two commands set everything up on a fresh Debian 12 machine:
+#   make play   installs what is missing, builds, and starts the game
+#   make test   installs what is missing, builds, and runs every test
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
+
+PAQUETES_JUEGO := cmake g++ make pkg-config libsdl2-dev libpng-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev
+PAQUETES_PRUEBAS := $(PAQUETES_JUEGO) clang libclang-rt-14-dev \
+	xvfb xauth xdotool imagemagick x11-apps x11-utils openbox wmctrl libx11-dev \
+	desktop-file-utils appstream valgrind cppcheck clang-tidy tmux dpkg-dev file
+
+define instala
+	@faltan=$$(for p in $(1); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$faltan" ]; then \
+	  echo "Installing:" $$faltan; \
+	  $(SUDO) apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$faltan; \
+	fi
+endef
+
+.PHONY: all play test bench deps-juego deps-pruebas build build-asan prueba-normal prueba-asan prueba-ventana
+
+all: build
+
+deps-juego:
+	$(call instala,$(PAQUETES_JUEGO))
+
+deps-pruebas:
+	$(call instala,$(PAQUETES_PRUEBAS))
+
+build: deps-juego
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOLORINES_WERROR=ON
+	cmake --build build -j $(JOBS)
+
+play: build
+	./build/colorines
+
+build-asan: deps-pruebas
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCOLORINES_SANITIZE=ON -DCOLORINES_BENCH=OFF -DCOLORINES_WERROR=ON
+	cmake --build build-asan -j $(JOBS)
+
+prueba-normal: deps-pruebas build
+	cd build && ctest --output-on-failure -j $(JOBS) -LE ventana
+
+prueba-asan: build-asan
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE ventana
+
+prueba-ventana: deps-pruebas build
+	tools/con_xvfb.sh bash -c 'cd build && ctest --output-on-failure -L ventana'
+
+test: prueba-normal prueba-asan prueba-ventana
+
+bench: build
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

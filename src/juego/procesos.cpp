@@ -1,0 +1,3 @@
+#include "procesos.h"
+
+void principal() {}

@@ -1,0 +1,163 @@
+#include "maquina.h"
+
+#include "tiempo.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace plataforma {
+
+const std::array<std::uint32_t, 16> PALETA = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+std::int64_t tick_de(std::int64_t us) { return us * FOTOGRAMAS_POR_SEGUNDO / MICROSEGUNDOS; }
+
+std::int64_t comienzo_del_tick(std::int64_t tick) {
+    // The first microsecond that belongs to the tick: a ceiling division.
+    return (tick * MICROSEGUNDOS + FOTOGRAMAS_POR_SEGUNDO - 1) / FOTOGRAMAS_POR_SEGUNDO;
+}
+
+namespace {
+
+struct Estado {
+    Pantalla pantalla;
+    ColaTeclas teclas;
+    DriverRaton raton;
+    std::unique_ptr<Maquina> maquina;
+    // What the display shows: the tick of the last present and whether the
+    // pointer was shown in it.
+    std::int64_t tick_presentado = -1;
+    bool puntero_presentado = false;
+    std::int64_t presentados = 0;
+};
+
+Estado& estado() {
+    static Estado e;
+    return e;
+}
+
+bool hay_que_presentar() {
+    auto& e = estado();
+    if (!e.pantalla.abierta) return false;
+    return e.pantalla.cambiada || e.raton.visible() != e.puntero_presentado;
+}
+
+void presenta_si_hace_falta() {
+    auto& e = estado();
+    if (!hay_que_presentar()) return;
+    e.pantalla.cambiada = false;
+    e.puntero_presentado = e.raton.visible();
+    e.tick_presentado = tick_de(e.maquina->reloj_us());
+    ++e.presentados;
+    e.maquina->presenta(e.pantalla.pixeles, e.puntero_presentado);
+}
+
+bool hay_entrada_para(Sondeo que) {
+    auto& e = estado();
+    return que == Sondeo::teclado ? !e.teclas.vacia() : e.raton.hay_cambios();
+}
+
+} // namespace
+
+Pantalla& pantalla() { return estado().pantalla; }
+ColaTeclas& teclas() { return estado().teclas; }
+DriverRaton& raton() { return estado().raton; }
+
+void ColaTeclas::pon(std::uint8_t codigo) {
+    if (cuantas_ == CAPACIDAD) return;
+    codigos_[(inicio_ + cuantas_) % CAPACIDAD] = codigo;
+    ++cuantas_;
+}
+
+void ColaTeclas::pon_extendida(std::uint8_t scan) {
+    // Half a key would turn its scan code into a key of its own.
+    if (CAPACIDAD - cuantas_ < 2) return;
+    pon(0);
+    pon(scan);
+}
+
+std::uint8_t ColaTeclas::toma() {
+    if (cuantas_ == 0) return 0;
+    const std::uint8_t codigo = codigos_[inicio_];
+    inicio_ = (inicio_ + 1) % CAPACIDAD;
+    --cuantas_;
+    return codigo;
+}
+
+void DriverRaton::reinicia() {
+    contador_ = -1;
+    inicio_ = cuantos_ = 0;
+}
+
+void DriverRaton::muestra() {
+    if (contador_ < 0) ++contador_;
+}
+
+void DriverRaton::oculta() { --contador_; }
+
+DriverRaton::Lectura DriverRaton::lee() {
+    ++lecturas_;
+    if (cuantos_ == 0) return actual_;
+    const Lectura l = cambios_[inicio_];
+    inicio_ = (inicio_ + 1) % CAPACIDAD;
+    --cuantos_;
+    return l;
+}
+
+void DriverRaton::mueve(int x, int y) {
+    actual_.x = static_cast<std::int16_t>(std::clamp(x, 0, ANCHO - 1));
+    actual_.y = static_cast<std::int16_t>(std::clamp(y, 0, ALTO - 1));
+}
+
+void DriverRaton::cambia_botones(std::uint16_t botones) {
+    if (botones == actual_.botones) return;
+    actual_.botones = botones;
+    if (cuantos_ == CAPACIDAD) {
+        // A full queue keeps its oldest changes; the newest state still shows
+        // once the queue has been read.
+        return;
+    }
+    cambios_[(inicio_ + cuantos_) % CAPACIDAD] = actual_;
+    ++cuantos_;
+}
+
+void instala_maquina(std::unique_ptr<Maquina> nueva) {
+    auto& e = estado();
+    e.maquina = std::move(nueva);
+    e.pantalla = Pantalla{};
+    e.teclas = ColaTeclas{};
+    e.raton = DriverRaton{};
+    e.tick_presentado = -1;
+    e.puntero_presentado = false;
+    e.presentados = 0;
+    reinicia_graficos();
+    fija_azar(-1);
+    srand(1);
+}
+
+bool hay_maquina() { return estado().maquina != nullptr; }
+
+Maquina& maquina() {
+    auto& e = estado();
+    if (!e.maquina) throw std::logic_error("no machine installed");
+    return *e.maquina;
+}
+
+void punto_de_espera(Sondeo que) {
+    auto& e = estado();
+    Maquina& m = maquina();
+    m.recoge_entrada();
+    if (hay_que_presentar() && tick_de(m.reloj_us()) != e.tick_presentado) {
+        presenta_si_hace_falta();
+        return;
+    }
+    if (hay_entrada_para(que)) return;
+    m.espera(comienzo_del_tick(tick_de(m.reloj_us()) + 1));
+    if (tick_de(m.reloj_us()) != e.tick_presentado) presenta_si_hace_falta();
+}
+
+std::int64_t fotogramas_presentados() { return estado().presentados; }
+
+} // namespace plataforma

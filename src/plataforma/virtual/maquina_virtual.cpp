@@ -1,0 +1,108 @@
+#include "maquina_virtual.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace plataforma {
+
+MaquinaVirtual::MaquinaVirtual(const Configuracion& configuracion)
+    : configuracion_(configuracion) {}
+
+MaquinaVirtual::MaquinaVirtual() : MaquinaVirtual(Configuracion{}) {}
+
+MaquinaVirtual& MaquinaVirtual::instala() { return instala(Configuracion{}); }
+
+MaquinaVirtual& MaquinaVirtual::instala(const Configuracion& configuracion) {
+    auto nueva = std::make_unique<MaquinaVirtual>(configuracion);
+    MaquinaVirtual& m = *nueva;
+    instala_maquina(std::move(nueva));
+    raton().instalado = configuracion.con_raton;
+    raton().numero_de_botones = configuracion.botones_del_raton;
+    return m;
+}
+
+void MaquinaVirtual::concede(std::int64_t us, std::function<bool()> hasta) {
+    fin_de_concesion_ = std::max(fin_de_concesion_, ahora_) + us;
+    condicion_ = std::move(hasta);
+}
+
+void MaquinaVirtual::teclea(std::uint8_t codigo) {
+    teclas().pon(codigo);
+    ++entradas_;
+}
+
+void MaquinaVirtual::teclea_extendida(std::uint8_t scan) {
+    teclas().pon_extendida(scan);
+    ++entradas_;
+}
+
+void MaquinaVirtual::mueve_raton(int x, int y) {
+    raton().mueve(x, y);
+    ++entradas_;
+}
+
+void MaquinaVirtual::pulsa(std::uint16_t boton) {
+    raton().cambia_botones(raton().actual().botones | boton);
+    ++entradas_;
+}
+
+void MaquinaVirtual::suelta(std::uint16_t boton) {
+    raton().cambia_botones(raton().actual().botones & static_cast<std::uint16_t>(~boton));
+    ++entradas_;
+}
+
+bool MaquinaVirtual::abre_pantalla() { return configuracion_.con_pantalla; }
+
+void MaquinaVirtual::presenta(const Pixeles& pixeles, bool puntero_visible) {
+    presentado_ = pixeles;
+    puntero_ = puntero_visible;
+    if (observador_) observador_(presentado_, puntero_);
+}
+
+std::int64_t MaquinaVirtual::calendario_us() {
+    return configuracion_.inicio_s * MICROSEGUNDOS + ahora_;
+}
+
+bool MaquinaVirtual::tiempo_agotado() const {
+    return ahora_ >= fin_de_concesion_ || (condicion_ && condicion_());
+}
+
+void MaquinaVirtual::pide_mas() {
+    condicion_ = {};
+    if (!director_ || !director_(*this)) throw FinDelGuion{};
+}
+
+void MaquinaVirtual::recoge_entrada() {
+    ahora_ += COSTE_DE_SONDEO_US;
+    while (tiempo_agotado()) pide_mas();
+}
+
+void MaquinaVirtual::espera(std::int64_t hasta_us) {
+    const std::int64_t entradas_antes = entradas_;
+    while (ahora_ < hasta_us && entradas_ == entradas_antes) {
+        if (tiempo_agotado()) {
+            pide_mas();
+            continue;
+        }
+        ahora_ = std::min(hasta_us, fin_de_concesion_);
+    }
+}
+
+void MaquinaVirtual::escribe_consola(std::string_view texto) {
+    consola_.append(texto);
+    if (eco_) {
+        std::fwrite(texto.data(), 1, texto.size(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+int MaquinaVirtual::lee_consola() {
+    // A terminal read blocks while time passes; here the director decides
+    // what arrives, and a run with nothing more to give stops.
+    while (teclas().vacia()) espera(ahora_ + MICROSEGUNDOS / FOTOGRAMAS_POR_SEGUNDO);
+    return teclas().toma();
+}
+
+void MaquinaVirtual::termina(int estado) { throw FinDelPrograma{estado}; }
+
+} // namespace plataforma

@@ -1,0 +1,98 @@
+// A headless, deterministic machine for tests and tools.
+//
+// Time is virtual: it moves only while the game waits or polls, and the game
+// runs only for the time it has been granted. When that time is used up, the
+// director is asked for more: it may queue input, look at the screen and
+// grant more time. A run whose director has nothing more to give stops with
+// FinDelGuion.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "../maquina.h"
+
+namespace plataforma {
+
+// Thrown by termina: the program has ended with this status.
+struct FinDelPrograma {
+    int estado;
+};
+// Thrown when the director has nothing more for the game.
+struct FinDelGuion {};
+
+class MaquinaVirtual : public Maquina {
+  public:
+    struct Configuracion {
+        bool con_pantalla = true;
+        bool con_raton = true;
+        std::uint16_t botones_del_raton = 2;
+        // Calendar time at start, in seconds since 1970-01-01 UTC.
+        std::int64_t inicio_s = 0;
+    };
+    // Every poll costs this much virtual time, so time always moves.
+    static constexpr std::int64_t COSTE_DE_SONDEO_US = 50;
+
+    using Director = std::function<bool(MaquinaVirtual&)>;
+    using Observador = std::function<void(const Pixeles&, bool puntero_visible)>;
+
+    MaquinaVirtual();
+    explicit MaquinaVirtual(const Configuracion& configuracion);
+
+    // Installs a virtual machine and gives it back, for the caller to drive.
+    static MaquinaVirtual& instala();
+    static MaquinaVirtual& instala(const Configuracion& configuracion);
+
+    void pon_director(Director director) { director_ = std::move(director); }
+    void pon_observador(Observador observador) { observador_ = std::move(observador); }
+
+    // Lets the game run for this much more virtual time; with a condition,
+    // the grant ends early at the first poll at which the condition holds.
+    void concede(std::int64_t us, std::function<bool()> hasta = {});
+
+    // Input, as the machine would receive it.
+    void teclea(std::uint8_t codigo);
+    void teclea_extendida(std::uint8_t scan);
+    void mueve_raton(int x, int y);
+    void pulsa(std::uint16_t boton);
+    void suelta(std::uint16_t boton);
+
+    // What can be observed.
+    std::int64_t ahora_us() const { return ahora_; }
+    const std::string& consola() const { return consola_; }
+    void pon_eco_de_consola(bool eco) { eco_ = eco; }
+    const Pixeles& presentado() const { return presentado_; }
+    bool puntero_presentado() const { return puntero_; }
+    std::int64_t entradas() const { return entradas_; }
+
+    // Maquina
+    bool abre_pantalla() override;
+    void presenta(const Pixeles& pixeles, bool puntero_visible) override;
+    std::int64_t reloj_us() override { return ahora_; }
+    std::int64_t calendario_us() override;
+    void recoge_entrada() override;
+    void espera(std::int64_t hasta_us) override;
+    void escribe_consola(std::string_view texto) override;
+    int lee_consola() override;
+    [[noreturn]] void termina(int estado) override;
+
+  private:
+    bool tiempo_agotado() const;
+    // Asks the director for more; stops the run when it has nothing.
+    void pide_mas();
+
+    Configuracion configuracion_;
+    Director director_;
+    Observador observador_;
+    std::int64_t ahora_ = 0;
+    std::int64_t fin_de_concesion_ = 0;
+    std::function<bool()> condicion_;
+    std::int64_t entradas_ = 0;
+    std::string consola_;
+    bool eco_ = false;
+    Pixeles presentado_{};
+    bool puntero_ = false;
+};
+
+} // namespace plataforma

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a command inside a fresh Xvfb display, with openbox as its window
+# manager when asked (CON_GESTOR=1), and stops both by PID afterwards.
+#   tools/con_xvfb.sh COMMAND [ARGS...]
+set -euo pipefail
+
+listo=$(mktemp)
+Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$listo" 2>/dev/null &
+xvfb=$!
+gestor=""
+limpia() {
+    [ -n "$gestor" ] && kill "$gestor" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -f "$listo"
+}
+trap limpia EXIT
+
+for _ in $(seq 100); do
+    [ -s "$listo" ] && break
+    sleep 0.1
+done
+[ -s "$listo" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$listo")"
+export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+
+if [ "${CON_GESTOR:-0}" = 1 ]; then
+    openbox >/dev/null 2>&1 &
+    gestor=$!
+    sleep 0.5
+fi
+
+"$@"
