@@ -53,7 +53,12 @@ prueba-asan: build-asan
 prueba-ventana: deps-pruebas build
 	tools/con_xvfb.sh bash -c 'cd build && ctest --output-on-failure -L ventana'
 
-test: prueba-normal prueba-asan prueba-ventana
+# Each mk/*.mk file adds its own targets, and the checks that make test runs
+# to PRUEBAS_EXTRA.
+PRUEBAS_EXTRA :=
+include $(sort $(wildcard mk/*.mk))
+
+test: prueba-normal prueba-asan prueba-ventana $(PRUEBAS_EXTRA)
 
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
