@@ -23,7 +23,6 @@ class ConPantalla : public ::testing::Test {
         m = &MaquinaVirtual::instala();
         int driver = DETECT, modo = 0;
         initgraph(&driver, &modo, "");
-        pantalla().abierta = true; // TEMP
         // Plenty of time: these tests poll, they do not script.
         m->concede(3600 * MICROSEGUNDOS);
         m->pon_observador([this](const Pixeles&, bool) { presentes.push_back(m->ahora_us()); });
@@ -103,7 +102,6 @@ TEST(Ritmo, InputArrivingCutsTheWaitShort) {
     auto& m = MaquinaVirtual::instala();
     int driver = DETECT, modo = 0;
     initgraph(&driver, &modo, "");
-    pantalla().abierta = true; // TEMP
     // The key arrives a quarter of a frame into the wait.
     m.concede(UN_TICK / 4);
     m.pon_director([](MaquinaVirtual& mv) {

@@ -219,10 +219,12 @@ Guion analiza_guion(std::string_view texto) {
     return guion;
 }
 
-int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola) {
+int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
+                  const std::function<void(MaquinaVirtual&)>& prepara) {
     MaquinaVirtual& m = MaquinaVirtual::instala(guion.configuracion);
     m.pon_eco_de_consola(eco_de_consola);
     m.pon_director(Director(guion, m));
+    if (prepara) prepara(m);
     try {
         programa();
         m.termina(0);

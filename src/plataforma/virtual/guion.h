@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,11 @@ constexpr int ESTADO_GUION_MALO = 2;
 Guion analiza_guion(std::string_view texto);
 
 // Runs the program on a fresh virtual machine under the script. Gives the
-// program's exit status, or ESTADO_GUION_AGOTADO.
-int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola);
+// program's exit status, or ESTADO_GUION_AGOTADO. The machine is left
+// installed afterwards, so the caller can look at where the run stopped;
+// prepara, when given, sees the machine before the program starts.
+int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
+                  const std::function<void(MaquinaVirtual&)>& prepara = {});
 
 // The runner's whole job: read, check, run, report on standard error.
 int ejecuta_fichero_de_guion(const char* ruta, void (*programa)());
