@@ -109,6 +109,7 @@ TEST(Ritmo, InputArrivingCutsTheWaitShort) {
         mv.concede(3600 * MICROSEGUNDOS);
         return true;
     });
+    EXPECT_EQ(kbhit(), 0) << "presents the cleared screen at once";
     EXPECT_NE(kbhit(), 0);
     EXPECT_LT(m.ahora_us(), UN_TICK / 2);
 }
