@@ -21,6 +21,11 @@ using matriz_t = estructura[COLUMNAS][FILAS];
 
 // Dealing, painting and the win test.
 void inicializa_casillas(std::int16_t nivel, estructura* p);
+// The steps of dealing one cell: the range of values for a level, a value
+// 0 to rango - 1 from a draw r of 0 to 32767, and the colour of a value.
+std::int16_t rango_de_nivel(std::int16_t nivel);
+std::int16_t valor_de_azar(std::int32_t r, std::int16_t rango);
+std::int16_t color_de_valor(std::int16_t c);
 void pinta_casillas(const estructura* p);
 std::int16_t ha_ganado(const estructura* p);
 
