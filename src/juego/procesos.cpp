@@ -81,7 +81,9 @@ void pausa(unsigned char& tecla) {
 
 // Readings are plain seconds of the minute, so a step is due five seconds
 // after the last one, or at second 0 when the last one came after second 55.
-bool toca_paso(float t1, float t2) { return std::abs(static_cast<int>(t2 - t1)) > 4; }
+bool toca_paso(float t1, float t2) {
+    return std::abs(static_cast<int>(t2 - t1)) > 4;
+}
 
 void paso_de_cuenta_atras(float& tiempo, float& t3, std::int16_t& fin, float& t1, float& t2) {
     oculta_raton();
@@ -201,7 +203,8 @@ void principal() {
             t1 = static_cast<float>(recoge_tiempo());
 
             while (sigue_la_partida(tecla, fin)) {
-                if (plataforma::kbhit() != 0) tecla = static_cast<unsigned char>(plataforma::getch());
+                if (plataforma::kbhit() != 0)
+                    tecla = static_cast<unsigned char>(plataforma::getch());
                 if (tecla == TECLA_P) pausa(tecla);
                 t2 = static_cast<float>(recoge_tiempo());
                 if (ha_ganado(&matriz[0][0]) != 0) fin = GANADA;

@@ -27,7 +27,8 @@ int kbhit() {
 
 int getch() {
     if (!pantalla().abierta) return tecla_de_consola();
-    while (teclas().vacia()) punto_de_espera(Sondeo::teclado);
+    while (teclas().vacia())
+        punto_de_espera(Sondeo::teclado);
     return teclas().toma();
 }
 

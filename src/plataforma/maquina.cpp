@@ -12,7 +12,9 @@ const std::array<std::uint32_t, 16> PALETA = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-std::int64_t tick_de(std::int64_t us) { return us * FOTOGRAMAS_POR_SEGUNDO / MICROSEGUNDOS; }
+std::int64_t tick_de(std::int64_t us) {
+    return us * FOTOGRAMAS_POR_SEGUNDO / MICROSEGUNDOS;
+}
 
 std::int64_t comienzo_del_tick(std::int64_t tick) {
     // The first microsecond that belongs to the tick: a ceiling division.
@@ -61,9 +63,15 @@ bool hay_entrada_para(Sondeo que) {
 
 } // namespace
 
-Pantalla& pantalla() { return estado().pantalla; }
-ColaTeclas& teclas() { return estado().teclas; }
-DriverRaton& raton() { return estado().raton; }
+Pantalla& pantalla() {
+    return estado().pantalla;
+}
+ColaTeclas& teclas() {
+    return estado().teclas;
+}
+DriverRaton& raton() {
+    return estado().raton;
+}
 
 void ColaTeclas::pon(std::uint8_t codigo) {
     if (cuantas_ == CAPACIDAD) return;
@@ -95,7 +103,9 @@ void DriverRaton::muestra() {
     if (contador_ < 0) ++contador_;
 }
 
-void DriverRaton::oculta() { --contador_; }
+void DriverRaton::oculta() {
+    --contador_;
+}
 
 DriverRaton::Lectura DriverRaton::lee() {
     ++lecturas_;
@@ -137,7 +147,9 @@ void instala_maquina(std::unique_ptr<Maquina> nueva) {
     srand(1);
 }
 
-bool hay_maquina() { return estado().maquina != nullptr; }
+bool hay_maquina() {
+    return estado().maquina != nullptr;
+}
 
 Maquina& maquina() {
     auto& e = estado();
@@ -158,6 +170,8 @@ void punto_de_espera(Sondeo que) {
     if (tick_de(m.reloj_us()) != e.tick_presentado) presenta_si_hace_falta();
 }
 
-std::int64_t fotogramas_presentados() { return estado().presentados; }
+std::int64_t fotogramas_presentados() {
+    return estado().presentados;
+}
 
 } // namespace plataforma

@@ -31,7 +31,9 @@ std::int32_t time(std::int32_t* timer) {
     return s;
 }
 
-void srand(unsigned seed) { siguiente = static_cast<std::uint16_t>(seed); }
+void srand(unsigned seed) {
+    siguiente = static_cast<std::uint16_t>(seed);
+}
 
 int rand() {
     siguiente = siguiente * 1103515245U + 12345U;
@@ -39,6 +41,8 @@ int rand() {
     return static_cast<int>((siguiente / 65536U) % 32768U);
 }
 
-void fija_azar(int valor) { azar_fijo = valor > AZAR_MAXIMO ? AZAR_MAXIMO : valor; }
+void fija_azar(int valor) {
+    azar_fijo = valor > AZAR_MAXIMO ? AZAR_MAXIMO : valor;
+}
 
 } // namespace plataforma

@@ -51,8 +51,8 @@ TEST(InicializaRaton, GivesTheButtonCountAsASignedInt) {
         cfg.con_raton = c.instalado;
         cfg.botones_del_raton = c.botones;
         MaquinaVirtual::instala(cfg);
-        EXPECT_EQ(inicializa_raton(), c.esperado) << "driver " << c.instalado << " buttons "
-                                                  << c.botones;
+        EXPECT_EQ(inicializa_raton(), c.esperado)
+            << "driver " << c.instalado << " buttons " << c.botones;
     }
 }
 
@@ -74,11 +74,12 @@ TEST_F(Raton, ShowsDoNotPileUpButHidesDo) {
         std::string llamadas;
         bool visible;
     };
-    for (const Caso& c : {Caso{"", false}, Caso{"m", true}, Caso{"mmmmmmmmmmo", false},
-                          Caso{"mmmmmmmmmmom", true}, Caso{"oom", false}, Caso{"oommm", true},
-                          Caso{"mo", false}}) {
+    for (const Caso& c :
+         {Caso{"", false}, Caso{"m", true}, Caso{"mmmmmmmmmmo", false}, Caso{"mmmmmmmmmmom", true},
+          Caso{"oom", false}, Caso{"oommm", true}, Caso{"mo", false}}) {
         inicializa_raton();
-        for (const char llamada : c.llamadas) llamada == 'm' ? visualiza_raton() : oculta_raton();
+        for (const char llamada : c.llamadas)
+            llamada == 'm' ? visualiza_raton() : oculta_raton();
         EXPECT_EQ(raton().visible(), c.visible) << "after reset and '" << c.llamadas << "'";
     }
 }

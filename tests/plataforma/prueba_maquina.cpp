@@ -37,21 +37,25 @@ class ConPantalla : public ::testing::Test {
 
 TEST(ColaTeclas, KeepsOrderAndDropsWhatDoesNotFit) {
     ColaTeclas cola;
-    for (int i = 0; i < 70; ++i) cola.pon(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 70; ++i)
+        cola.pon(static_cast<std::uint8_t>(i));
     ASSERT_EQ(cola.cuantas(), ColaTeclas::CAPACIDAD);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(cola.toma(), i) << "queued codes are never overwritten";
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(cola.toma(), i) << "queued codes are never overwritten";
     EXPECT_TRUE(cola.vacia());
 }
 
 TEST(ColaTeclas, AnExtendedKeyGoesInWholeOrNotAtAll) {
     ColaTeclas cola;
-    for (std::size_t i = 0; i + 1 < ColaTeclas::CAPACIDAD; ++i) cola.pon('a');
+    for (std::size_t i = 0; i + 1 < ColaTeclas::CAPACIDAD; ++i)
+        cola.pon('a');
     cola.pon_extendida(80);
     EXPECT_EQ(cola.cuantas(), ColaTeclas::CAPACIDAD - 1) << "half a key would turn 80 into 'P'";
     cola.toma();
     cola.pon_extendida(80);
     ASSERT_EQ(cola.cuantas(), ColaTeclas::CAPACIDAD);
-    for (std::size_t i = 0; i + 3 < ColaTeclas::CAPACIDAD; ++i) cola.toma();
+    for (std::size_t i = 0; i + 3 < ColaTeclas::CAPACIDAD; ++i)
+        cola.toma();
     EXPECT_EQ(cola.toma(), 'a');
     EXPECT_EQ(cola.toma(), 0);
     EXPECT_EQ(cola.toma(), 80);
@@ -80,7 +84,8 @@ TEST_F(ConPantalla, EachPollAfterADrawingPresentsOneFrameAtMostOnePerTick) {
     }
     ASSERT_EQ(static_cast<int>(presentes.size()), N);
     std::set<std::int64_t> ticks;
-    for (const std::int64_t t : presentes) ticks.insert(tick_de(t));
+    for (const std::int64_t t : presentes)
+        ticks.insert(tick_de(t));
     EXPECT_EQ(static_cast<int>(ticks.size()), N) << "two presents in one frame";
     EXPECT_EQ(*ticks.rbegin() - *ticks.begin(), N - 1) << "a frame was skipped";
     EXPECT_EQ(fotogramas_presentados(), N);
@@ -128,7 +133,8 @@ TEST_F(ConPantalla, ShowingOrHidingThePointerIsPresentedToo) {
 TEST_F(ConPantalla, ClrscrWithTheScreenOpenClearsIt) {
     pantalla().pixeles.fill(7);
     clrscr();
-    for (const std::uint8_t p : pantalla().pixeles) ASSERT_EQ(p, 0);
+    for (const std::uint8_t p : pantalla().pixeles)
+        ASSERT_EQ(p, 0);
 }
 
 TEST(Consola, WithoutAScreenTextGoesToTheConsoleAndKeysComeFromIt) {
@@ -163,9 +169,11 @@ TEST(Generador, StaysWithinRangeAndRepeatsForTheSameSeed) {
     }
     plataforma::srand(1234);
     std::vector<int> primera;
-    for (int i = 0; i < 50; ++i) primera.push_back(plataforma::rand());
+    for (int i = 0; i < 50; ++i)
+        primera.push_back(plataforma::rand());
     plataforma::srand(1234 + 65536); // only the low 16 bits seed
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(plataforma::rand(), primera[i]);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(plataforma::rand(), primera[i]);
 }
 
 TEST(Generador, FollowsTheLinearCongruentialRule) {

@@ -18,12 +18,12 @@ std::vector<std::string> palabras(std::string_view linea) {
     std::vector<std::string> resultado;
     std::istringstream flujo{std::string(linea)};
     std::string palabra;
-    while (flujo >> palabra) resultado.push_back(palabra);
+    while (flujo >> palabra)
+        resultado.push_back(palabra);
     return resultado;
 }
 
-template <typename Entero>
-bool lee_entero(const std::string& texto, Entero& valor) {
+template <typename Entero> bool lee_entero(const std::string& texto, Entero& valor) {
     const char* fin = texto.data() + texto.size();
     auto [p, error] = std::from_chars(texto.data(), fin, valor);
     return error == std::errc{} && p == fin;
@@ -33,7 +33,9 @@ class Analizador {
   public:
     explicit Analizador(int linea) : linea_(linea) {}
 
-    [[noreturn]] void falla(const std::string& mensaje) const { throw ErrorDeGuion{linea_, mensaje}; }
+    [[noreturn]] void falla(const std::string& mensaje) const {
+        throw ErrorDeGuion{linea_, mensaje};
+    }
 
     void cuenta(const std::vector<std::string>& p, std::size_t n) const {
         if (p.size() != n + 1) {

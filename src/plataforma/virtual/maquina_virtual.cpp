@@ -10,7 +10,9 @@ MaquinaVirtual::MaquinaVirtual(const Configuracion& configuracion)
 
 MaquinaVirtual::MaquinaVirtual() : MaquinaVirtual(Configuracion{}) {}
 
-MaquinaVirtual& MaquinaVirtual::instala() { return instala(Configuracion{}); }
+MaquinaVirtual& MaquinaVirtual::instala() {
+    return instala(Configuracion{});
+}
 
 MaquinaVirtual& MaquinaVirtual::instala(const Configuracion& configuracion) {
     auto nueva = std::make_unique<MaquinaVirtual>(configuracion);
@@ -51,7 +53,9 @@ void MaquinaVirtual::suelta(std::uint16_t boton) {
     ++entradas_;
 }
 
-bool MaquinaVirtual::abre_pantalla() { return configuracion_.con_pantalla; }
+bool MaquinaVirtual::abre_pantalla() {
+    return configuracion_.con_pantalla;
+}
 
 void MaquinaVirtual::presenta(const Pixeles& pixeles, bool puntero_visible) {
     presentado_ = pixeles;
@@ -74,7 +78,8 @@ void MaquinaVirtual::pide_mas() {
 
 void MaquinaVirtual::recoge_entrada() {
     ahora_ += COSTE_DE_SONDEO_US;
-    while (tiempo_agotado()) pide_mas();
+    while (tiempo_agotado())
+        pide_mas();
 }
 
 void MaquinaVirtual::espera(std::int64_t hasta_us) {
@@ -99,10 +104,13 @@ void MaquinaVirtual::escribe_consola(std::string_view texto) {
 int MaquinaVirtual::lee_consola() {
     // A terminal read blocks while time passes; here the director decides
     // what arrives, and a run with nothing more to give stops.
-    while (teclas().vacia()) espera(ahora_ + MICROSEGUNDOS / FOTOGRAMAS_POR_SEGUNDO);
+    while (teclas().vacia())
+        espera(ahora_ + MICROSEGUNDOS / FOTOGRAMAS_POR_SEGUNDO);
     return teclas().toma();
 }
 
-void MaquinaVirtual::termina(int estado) { throw FinDelPrograma{estado}; }
+void MaquinaVirtual::termina(int estado) {
+    throw FinDelPrograma{estado};
+}
 
 } // namespace plataforma

@@ -21,8 +21,8 @@ bool guarda_png(const std::string& ruta, const Pixeles& pixeles) {
         mapa.push_back(static_cast<png_byte>(rgb >> 8));
         mapa.push_back(static_cast<png_byte>(rgb));
     }
-    const int bien = png_image_write_to_file(&imagen, ruta.c_str(), 0, pixeles.data(), ANCHO,
-                                             mapa.data());
+    const int bien =
+        png_image_write_to_file(&imagen, ruta.c_str(), 0, pixeles.data(), ANCHO, mapa.data());
     png_image_free(&imagen);
     return bien != 0;
 }
@@ -41,10 +41,11 @@ std::optional<Pixeles> carga_png(const std::string& ruta) {
     if (png_image_finish_read(&imagen, nullptr, rgb.data(), 0, nullptr) == 0) return std::nullopt;
     Pixeles pixeles{};
     for (std::size_t i = 0; i < pixeles.size(); ++i) {
-        const std::uint32_t color =
-            (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+        const std::uint32_t color = (std::uint32_t{rgb[3 * i]} << 16) |
+                                    (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
         std::size_t indice = 0;
-        while (indice < PALETA.size() && PALETA[indice] != color) ++indice;
+        while (indice < PALETA.size() && PALETA[indice] != color)
+            ++indice;
         if (indice == PALETA.size()) return std::nullopt;
         pixeles[i] = static_cast<std::uint8_t>(indice);
     }
