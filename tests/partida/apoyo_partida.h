@@ -103,6 +103,21 @@ constexpr Zona CONTADOR{280, 30, 400, 70};
 constexpr Zona ESFERA{170, 20, 230, 80};
 constexpr Zona LINEA_DE_PAUSA{100, 450, 100 + 8 * 46, 457};
 
+// Two screens, pixel for pixel, with a short account of where they differ.
+inline ::testing::AssertionResult misma_imagen(const Pixeles& obtenida, const Pixeles& esperada) {
+    int distintos = 0, primero = -1;
+    for (std::size_t i = 0; i < obtenida.size(); ++i) {
+        if (obtenida[i] == esperada[i]) continue;
+        if (primero < 0) primero = static_cast<int>(i);
+        ++distintos;
+    }
+    if (distintos == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << distintos << " pixels differ; the first at (" << primero % plataforma::ANCHO << ", "
+           << primero / plataforma::ANCHO << "): " << int{obtenida[primero]} << " instead of "
+           << int{esperada[primero]};
+}
+
 inline bool igual_en(const Pixeles& a, const Pixeles& b, Zona z) {
     for (int y = z.y0; y <= z.y1; ++y) {
         for (int x = z.x0; x <= z.x1; ++x) {

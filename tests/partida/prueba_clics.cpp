@@ -41,11 +41,18 @@ std::vector<Casilla> grupo_de(const Colores& c, Casilla desde) {
     return grupo;
 }
 
-// The first cell, in storage order, whose group size satisfies the test.
+Colores sin_grupo(Colores c, Casilla desde) {
+    for (const auto& [i, j] : grupo_de(c, desde))
+        c[i][j] = 0;
+    return c;
+}
+
+// The first cell, in storage order, that passes the test, given the cell and
+// the size of its group.
 template <typename Condicion> Casilla busca(const Colores& c, Condicion cumple) {
     for (int i = 0; i < COLUMNAS; ++i) {
         for (int j = 0; j < FILAS; ++j) {
-            if (c[i][j] != 0 && cumple(grupo_de(c, {i, j}).size())) return {i, j};
+            if (c[i][j] != 0 && cumple(Casilla{i, j}, grupo_de(c, {i, j}).size())) return {i, j};
         }
     }
     ADD_FAILURE() << "no such cell";
@@ -78,7 +85,7 @@ int pasos_hasta_asentar(const Colores& colores) {
 
 TEST(Clic, OnAGroupEmptiesExactlyThatGroup) {
     const Colores antes = tablero_inicial();
-    const Casilla objetivo = busca(antes, [](std::size_t n) { return n >= 3; });
+    const Casilla objetivo = busca(antes, [](Casilla, std::size_t n) { return n >= 3; });
     Colores esperado = antes;
     for (const auto& [i, j] : grupo_de(antes, objetivo))
         esperado[i][j] = 0;
@@ -88,7 +95,7 @@ TEST(Clic, OnAGroupEmptiesExactlyThatGroup) {
 
 TEST(Clic, ThatFindsNothingToDoChangesNothing) {
     const Colores antes = tablero_inicial();
-    const Casilla sola = busca(antes, [](std::size_t n) { return n == 1; });
+    const Casilla sola = busca(antes, [](Casilla, std::size_t n) { return n == 1; });
     const Pixeles inicial = corre(con_partida("")).pantalla;
     // A lone cell, the board's right and bottom border lines, and places
     // outside both the board and the counter box.
@@ -98,13 +105,13 @@ TEST(Clic, ThatFindsNothingToDoChangesNothing) {
           std::string("clic 401 50\n")}) {
         const Corrida c = corre(con_partida(clic + "espera 1\n"));
         EXPECT_EQ(c.estado, GUION_AGOTADO) << clic;
-        EXPECT_EQ(c.pantalla, inicial) << clic;
+        EXPECT_TRUE(misma_imagen(c.pantalla, inicial)) << clic;
     }
 }
 
 TEST(Clic, HoldingTheButtonOverManyPassesIsOneClick) {
     const Colores antes = tablero_inicial();
-    const Casilla objetivo = busca(antes, [](std::size_t n) { return n >= 2; });
+    const Casilla objetivo = busca(antes, [](Casilla, std::size_t n) { return n >= 2; });
     const std::size_t grupo = grupo_de(antes, objetivo).size();
     const std::string x = std::to_string(110 + 20 * objetivo.first);
     const std::string y = std::to_string(110 + 20 * objetivo.second);
@@ -113,13 +120,24 @@ TEST(Clic, HoldingTheButtonOverManyPassesIsOneClick) {
 }
 
 TEST(Clic, ClicksAreTakenWhileTheBoardSettles) {
+    // The group whose removal takes the most settling steps, one per frame.
     const Colores antes = tablero_inicial();
-    const Casilla primero = busca(antes, [](std::size_t n) { return n >= 4; });
+    Casilla primero{0, 0};
+    int mas_pasos = 0;
+    busca(antes, [&](Casilla c, std::size_t n) {
+        const int pasos = n >= 2 ? pasos_hasta_asentar(sin_grupo(antes, c)) : 0;
+        if (pasos > mas_pasos) {
+            mas_pasos = pasos;
+            primero = c;
+        }
+        return c == Casilla{COLUMNAS - 1, FILAS - 1};
+    });
+    ASSERT_GE(mas_pasos, 3);
     const std::size_t grupo = grupo_de(antes, primero).size();
     const std::string prefijo = con_partida(clic_en(primero) + "espera 0.02\n");
     const Colores a_medias = tablero_de(corre(prefijo).pantalla);
     ASSERT_NE(pasos_hasta_asentar(a_medias), 0) << "the board should still be settling";
-    const Casilla segundo = busca(a_medias, [](std::size_t n) { return n >= 2; });
+    const Casilla segundo = busca(a_medias, [](Casilla, std::size_t n) { return n >= 2; });
     const std::size_t otro = grupo_de(a_medias, segundo).size();
     const Corrida c = corre(prefijo + clic_en(segundo) + "espera 3\n");
     EXPECT_EQ(casillas_llenas(tablero_de(c.pantalla)), static_cast<int>(375 - grupo - otro));
@@ -127,7 +145,7 @@ TEST(Clic, ClicksAreTakenWhileTheBoardSettles) {
 
 TEST(Asentamiento, EverySettlingStepIsAFrameOfItsOwn) {
     const Colores antes = tablero_inicial();
-    const Casilla objetivo = busca(antes, [](std::size_t n) { return n >= 5; });
+    const Casilla objetivo = busca(antes, [](Casilla, std::size_t n) { return n >= 5; });
     const Corrida quitado = corre(con_partida(clic_en(objetivo)));
     const int pasos = pasos_hasta_asentar(tablero_de(quitado.pantalla));
     ASSERT_GT(pasos, 2);
@@ -157,7 +175,7 @@ TEST(Bombas, TheCounterBoxArmsAndDisarmsWithoutSpending) {
 
 TEST(Bombas, ABombOnAnEmptyCellIsNotSpent) {
     const Colores antes = tablero_inicial();
-    const Casilla objetivo = busca(antes, [](std::size_t n) { return n >= 2; });
+    const Casilla objetivo = busca(antes, [](Casilla, std::size_t n) { return n >= 2; });
     const std::string prefijo = con_partida(clic_en(objetivo) + "espera 2\n");
     const Colores asentado = tablero_de(corre(prefijo).pantalla);
     Casilla vacia{-1, -1};
@@ -172,7 +190,7 @@ TEST(Bombas, ABombOnAnEmptyCellIsNotSpent) {
 
 TEST(Bombas, ABombEmptiesItsCellAloneDisarmsAndCountsDown) {
     const Colores antes = tablero_inicial();
-    const Casilla objetivo = busca(antes, [](std::size_t n) { return n >= 3; });
+    const Casilla objetivo = busca(antes, [](Casilla, std::size_t n) { return n >= 3; });
     Colores esperado = antes;
     esperado[objetivo.first][objetivo.second] = 0;
     const Corrida c = corre(con_partida("clic 340 50\n" + clic_en(objetivo)));

@@ -6,7 +6,7 @@ using namespace partida;
 TEST(Pregunta, TheFirstPromptIsWhiteAt100x200OnABlackScreen) {
     const Corrida c = corre("espera 0.5\n");
     EXPECT_EQ(c.estado, GUION_AGOTADO);
-    EXPECT_EQ(c.pantalla, texto_en_blanco(PREGUNTA_INICIAL));
+    EXPECT_TRUE(misma_imagen(c.pantalla, texto_en_blanco(PREGUNTA_INICIAL)));
 }
 
 TEST(Pregunta, KeysOtherThanSNAndEscDrawTheSamePromptAgain) {
@@ -15,7 +15,7 @@ TEST(Pregunta, KeysOtherThanSNAndEscDrawTheSamePromptAgain) {
          {"tecla s", "tecla n", "tecla P", "tecla x", "codigo 0", "codigo 13", "codigo 164"}) {
         const Corrida c = corre(std::string("espera 0.1\n") + tecla + "\nespera 0.5\n");
         EXPECT_EQ(c.estado, GUION_AGOTADO) << tecla;
-        EXPECT_EQ(c.pantalla, texto_en_blanco(PREGUNTA_INICIAL)) << tecla;
+        EXPECT_TRUE(misma_imagen(c.pantalla, texto_en_blanco(PREGUNTA_INICIAL))) << tecla;
         EXPECT_EQ(c.teclas_en_cola, 0U) << tecla;
     }
 }
@@ -29,7 +29,7 @@ TEST(Pregunta, NEndsWithStatus1AndEscWith0LeavingThePromptShown) {
                             Caso{"codigo 0\ncodigo 78\nespera 1\n", 1}}) {
         const Corrida c = corre(caso.guion);
         EXPECT_EQ(c.estado, caso.estado) << caso.guion;
-        EXPECT_EQ(c.pantalla, texto_en_blanco(PREGUNTA_INICIAL)) << caso.guion;
+        EXPECT_TRUE(misma_imagen(c.pantalla, texto_en_blanco(PREGUNTA_INICIAL))) << caso.guion;
     }
 }
 
@@ -42,7 +42,7 @@ TEST(Pregunta, TheHidesAtThePromptPileUp) {
 TEST(Arranque, WithoutAMouseDriverTheMessageShowsAndOneKeyEndsWithStatus1) {
     const Corrida c = corre("sin_raton\ntecla x\ntecla y\nespera 1\n");
     EXPECT_EQ(c.estado, 1);
-    EXPECT_EQ(c.pantalla, texto_en_blanco("No se pudo inicializar el raton."));
+    EXPECT_TRUE(misma_imagen(c.pantalla, texto_en_blanco("No se pudo inicializar el raton.")));
     EXPECT_EQ(c.teclas_en_cola, 1U) << "exactly one key is taken";
 }
 

@@ -128,8 +128,12 @@ class Director {
             m_.mueve_raton(o.x, o.y);
             m_.pulsa(BOTON_IZQUIERDO);
             soltar_pendiente_ = true;
+            // Released once the game has read the press itself, not just an
+            // older change still queued before it.
             const std::int64_t lecturas = raton().lecturas();
-            m_.concede(MICROSEGUNDOS, [lecturas] { return raton().lecturas() > lecturas; });
+            m_.concede(MICROSEGUNDOS, [lecturas] {
+                return raton().lecturas() > lecturas && !raton().hay_cambios();
+            });
             return true;
         }
         case Orden::Tipo::espera:

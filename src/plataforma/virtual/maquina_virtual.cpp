@@ -1,5 +1,6 @@
 #include "maquina_virtual.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -72,6 +73,8 @@ bool MaquinaVirtual::tiempo_agotado() const {
 }
 
 void MaquinaVirtual::pide_mas() {
+    // A grant cut short by its condition ends here: what follows counts from now.
+    fin_de_concesion_ = std::min(fin_de_concesion_, ahora_);
     condicion_ = {};
     if (!director_ || !director_(*this)) throw FinDelGuion{};
 }
