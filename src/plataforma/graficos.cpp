@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,53 +26,191 @@ struct EstadoGrafico {
 };
 EstadoGrafico grafico;
 
+std::uint8_t color_de(int c) {
+    return static_cast<std::uint8_t>(c & 15);
+}
+
 // Coordinates arrive as any int; all arithmetic on them is done wide, so no
 // argument can overflow before it is clipped.
 using Coord = std::int64_t;
-
-std::uint8_t* fila(Coord y) {
-    return pantalla().pixeles.data() + y * ANCHO;
-}
 
 bool en_pantalla(Coord x, Coord y) {
     return x >= 0 && x < ANCHO && y >= 0 && y < ALTO;
 }
 
-void pon_pixel(Coord x, Coord y, std::uint8_t c) {
-    if (en_pantalla(x, y)) fila(y)[x] = c;
+// ---------------------------------------------------------------------------
+// Rows, eight pixels at a time. The game's runs are about 20 pixels long, too
+// short for a library call to pay for itself.
+
+using Palabra = std::uint64_t;
+constexpr Palabra UNOS = 0x0101010101010101u;
+constexpr Palabra ALTOS = 0x8080808080808080u;
+constexpr Palabra BAJOS = 0x7F7F7F7F7F7F7F7Fu;
+
+// Byte i of the word is pixel i, whatever the machine's byte order.
+Palabra lee_palabra(const std::uint8_t* p) {
+    Palabra w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
 }
 
-void marca_cambio() {
-    pantalla().cambiada = true;
+void escribe_palabra(std::uint8_t* p, Palabra w) {
+    std::memcpy(p, &w, sizeof w);
 }
 
-void linea_horizontal(Coord x1, Coord x2, Coord y, std::uint8_t c) {
-    if (y < 0 || y >= ALTO) return;
-    if (x1 > x2) std::swap(x1, x2);
-    x1 = std::max<Coord>(x1, 0);
-    x2 = std::min<Coord>(x2, ANCHO - 1);
-    if (x1 <= x2) std::memset(fila(y) + x1, c, static_cast<std::size_t>(x2 - x1 + 1));
+// The high bit of every byte of v that is zero, and no other bit: exact, with
+// no borrow from one byte into the next, so the last one found is right too.
+Palabra bytes_nulos(Palabra v) {
+    return ~(((v & BAJOS) + BAJOS) | v | BAJOS);
 }
 
-void linea_vertical(Coord x, Coord y1, Coord y2, std::uint8_t c) {
-    if (x < 0 || x >= ANCHO) return;
-    if (y1 > y2) std::swap(y1, y2);
-    y1 = std::max<Coord>(y1, 0);
-    y2 = std::min<Coord>(y2, ALTO - 1);
-    for (std::uint8_t* p = fila(y1) + x; y1 <= y2; ++y1, p += ANCHO)
-        *p = c;
+int primer_byte(Palabra marcas) {
+    return std::countr_zero(marcas) / 8;
 }
+int ultimo_byte(Palabra marcas) {
+    return 7 - std::countl_zero(marcas) / 8;
+}
+
+[[gnu::always_inline]] inline void llena(std::uint8_t* p, std::uint8_t c, Coord n) {
+    if (n >= 64) {
+        std::memset(p, c, static_cast<std::size_t>(n));
+    } else if (n >= 8) {
+        // Overlapping word stores, the last ones ending exactly at the end.
+        const Palabra w = c * UNOS;
+        escribe_palabra(p, w);
+        escribe_palabra(p + n - 8, w);
+        if (n > 16) {
+            escribe_palabra(p + 8, w);
+            escribe_palabra(p + n - 16, w);
+        }
+        if (n > 32) {
+            for (Coord i = 16; i < n - 16; i += 8)
+                escribe_palabra(p + i, w);
+        }
+    } else {
+        for (Coord i = 0; i < n; ++i)
+            p[i] = c;
+    }
+}
+
+// A row of the framebuffer and one colour looked for in it.
+class Fila {
+  public:
+    Fila(const std::uint8_t* p, std::uint8_t color) : p_(p), color_(color), patron_(color * UNOS) {}
+
+    bool en(int x) const { return p_[x] == color_; }
+
+    // The nearest pixel of the colour at or right of x, or ANCHO.
+    int siguiente(int x) const {
+        for (int palabras = 0; x + 8 <= ANCHO; x += 8, ++palabras) {
+            if (palabras == 4) return siguiente_lejos(x);
+            const Palabra marcas = bytes_nulos(lee_palabra(p_ + x) ^ patron_);
+            if (marcas) return x + primer_byte(marcas);
+        }
+        while (x < ANCHO && !en(x))
+            ++x;
+        return x;
+    }
+
+    // The nearest pixel of the colour at or left of x, or -1.
+    int anterior(int x) const {
+        for (int palabras = 0; x >= 7; x -= 8, ++palabras) {
+            if (palabras == 4) return anterior_lejos(x);
+            const Palabra marcas = bytes_nulos(lee_palabra(p_ + x - 7) ^ patron_);
+            if (marcas) return x - 7 + ultimo_byte(marcas);
+        }
+        while (x >= 0 && !en(x))
+            --x;
+        return x;
+    }
+
+    // Whether the colour is anywhere in x1..x2. The words are independent of
+    // each other, so they are looked at together rather than one by one.
+    bool entre(int x1, int x2) const {
+        const int n = x2 - x1 + 1;
+        if (n < 8) {
+            for (int x = x1; x <= x2; ++x)
+                if (en(x)) return true;
+            return false;
+        }
+        // The last word ends exactly at x2, overlapping the one before.
+        Palabra marcas = bytes_nulos(lee_palabra(p_ + x2 - 7) ^ patron_);
+        for (int x = x1; x < x2 - 7; x += 8)
+            marcas |= bytes_nulos(lee_palabra(p_ + x) ^ patron_);
+        return marcas != 0;
+    }
+
+    // The first pixel in x..hasta of any other colour, or more than hasta.
+    int otro(int x, int hasta) const {
+        for (; x <= hasta && x + 8 <= ANCHO; x += 8) {
+            const Palabra otros = ~bytes_nulos(lee_palabra(p_ + x) ^ patron_) & ALTOS;
+            if (otros) return x + primer_byte(otros);
+        }
+        while (x <= hasta && en(x))
+            ++x;
+        return x;
+    }
+
+  private:
+    // Long runs: the library's vector search wins.
+    int siguiente_lejos(int x) const {
+        const void* q = std::memchr(p_ + x, color_, static_cast<std::size_t>(ANCHO - x));
+        return q ? static_cast<int>(static_cast<const std::uint8_t*>(q) - p_) : ANCHO;
+    }
+    int anterior_lejos(int x) const {
+        const void* q = memrchr(p_, color_, static_cast<std::size_t>(x + 1));
+        return q ? static_cast<int>(static_cast<const std::uint8_t*>(q) - p_) : -1;
+    }
+
+    const std::uint8_t* p_;
+    std::uint8_t color_;
+    Palabra patron_;
+};
+
+// ---------------------------------------------------------------------------
+// Clipped primitives over the framebuffer.
+
+class Lienzo {
+  public:
+    Lienzo() : pixeles_(pantalla().pixeles.data()) { pantalla().cambiada = true; }
+
+    std::uint8_t* fila(Coord y) const { return pixeles_ + y * ANCHO; }
+
+    void pixel(Coord x, Coord y, std::uint8_t c) const {
+        if (en_pantalla(x, y)) fila(y)[x] = c;
+    }
+
+    // x1 <= x2 and y1 <= y2.
+    void horizontal(Coord x1, Coord x2, Coord y, std::uint8_t c) const {
+        if (y < 0 || y >= ALTO) return;
+        x1 = std::max<Coord>(x1, 0);
+        x2 = std::min<Coord>(x2, ANCHO - 1);
+        if (x1 <= x2) llena(fila(y) + x1, c, x2 - x1 + 1);
+    }
+    void vertical(Coord x, Coord y1, Coord y2, std::uint8_t c) const {
+        if (x < 0 || x >= ANCHO) return;
+        y1 = std::max<Coord>(y1, 0);
+        y2 = std::min<Coord>(y2, ALTO - 1);
+        if (y1 > y2) return;
+        for (std::uint8_t* p = fila(y1) + x; y1 <= y2; ++y1, p += ANCHO)
+            *p = c;
+    }
+
+  private:
+    std::uint8_t* pixeles_;
+};
 
 // The eight points of a circle that share one offset (dx, dy).
-void ocho_puntos(Coord xc, Coord yc, Coord dx, Coord dy, std::uint8_t c) {
-    pon_pixel(xc + dx, yc + dy, c);
-    pon_pixel(xc - dx, yc + dy, c);
-    pon_pixel(xc + dx, yc - dy, c);
-    pon_pixel(xc - dx, yc - dy, c);
-    pon_pixel(xc + dy, yc + dx, c);
-    pon_pixel(xc - dy, yc + dx, c);
-    pon_pixel(xc + dy, yc - dx, c);
-    pon_pixel(xc - dy, yc - dx, c);
+void ocho_puntos(const Lienzo& l, Coord xc, Coord yc, Coord dx, Coord dy, std::uint8_t c) {
+    l.pixel(xc + dx, yc + dy, c);
+    l.pixel(xc - dx, yc + dy, c);
+    l.pixel(xc + dx, yc - dy, c);
+    l.pixel(xc - dx, yc - dy, c);
+    l.pixel(xc + dy, yc + dx, c);
+    l.pixel(xc - dy, yc + dx, c);
+    l.pixel(xc + dy, yc - dx, c);
+    l.pixel(xc - dy, yc - dx, c);
 }
 
 // Steps k of a line along an axis, from `inicio` in direction `paso` (+1 or
@@ -80,21 +219,29 @@ struct Pasos {
     Coord primero, ultimo;
 };
 Pasos pasos_visibles(Coord inicio, Coord paso, Coord largo, Coord limite) {
-    Coord primero = paso > 0 ? -inicio : inicio - (limite - 1);
-    Coord ultimo = paso > 0 ? limite - 1 - inicio : inicio;
+    const Coord primero = paso > 0 ? -inicio : inicio - (limite - 1);
+    const Coord ultimo = paso > 0 ? limite - 1 - inicio : inicio;
     return {std::max<Coord>(primero, 0), std::min(ultimo, largo)};
+}
+
+// k * corto / largo rounded to nearest, halves down; wide enough for any
+// pair of int endpoints.
+Coord desplazamiento(Coord k, Coord corto, Coord largo) {
+    using Ancho = __int128;
+    return static_cast<Coord>((2 * Ancho{k} * corto + largo - 1) / (2 * Ancho{largo}));
 }
 
 // ---------------------------------------------------------------------------
 // Flood fill.
 //
-// A span fill: each row of the region is painted as whole runs found with
-// memchr, and the runs still to explore wait on an explicit stack as ranges
-// of a row next to a painted run. While the fill runs, painted pixels take
-// the border colour, which makes them walls: a run is never painted twice,
-// and a pixel that already had the fill colour is still told apart from one
-// this fill has reached, with no mask to clear. The painted runs are logged
-// and given the fill colour at the end.
+// A span fill: each row of the region is painted as whole runs, and the runs
+// still to explore wait on an explicit stack as ranges of a row next to a
+// painted run. While the fill runs, painted pixels that could be reached
+// again take the border colour, which makes them walls: a run is never
+// painted twice, and a pixel that already had the fill colour is still told
+// apart from one this fill has reached, with no mask to clear and with one
+// colour to search for. Those runs are logged and given the fill colour at
+// the end; the rest are painted in it at once (see sigue).
 //
 // Bounds: runs of one row are separated by at least one border pixel (a run
 // stops only at a wall, and two runs of one row can only meet through a pixel
@@ -104,124 +251,130 @@ Pasos pasos_visibles(Coord inicio, Coord paso, Coord largo, Coord limite) {
 constexpr std::size_t MAX_TRAMOS = static_cast<std::size_t>(ANCHO / 2) * ALTO;
 constexpr std::size_t MAX_PENDIENTES = 3 * MAX_TRAMOS + 2;
 
-// A range of one row: y in 9 bits, two x in 10 bits each, and for a pending
-// range one more bit for the direction it was reached in.
-using Tramo = std::uint32_t;
+// A range of one row: y in 9 bits, two x in 10 bits each, and for a range
+// still to explore the direction it was reached in.
+using Pendiente = std::uint32_t;
 static_assert(ALTO <= 512 && ANCHO <= 1024);
 
-constexpr Tramo empaqueta(int y, int x1, int x2, bool hacia_abajo = false) {
-    return static_cast<Tramo>(y) | static_cast<Tramo>(x1) << 9 | static_cast<Tramo>(x2) << 19 |
-           static_cast<Tramo>(hacia_abajo) << 29;
+constexpr Pendiente empaqueta(int y, int x1, int x2, int sentido) {
+    return static_cast<Pendiente>(y) | static_cast<Pendiente>(x1) << 9 |
+           static_cast<Pendiente>(x2) << 19 | static_cast<Pendiente>(sentido > 0) << 29;
 }
-constexpr int fila_de(Tramo t) {
+constexpr int fila_de(Pendiente t) {
     return static_cast<int>(t & 0x1FF);
 }
-constexpr int desde_de(Tramo t) {
+constexpr int desde_de(Pendiente t) {
     return static_cast<int>(t >> 9 & 0x3FF);
 }
-constexpr int hasta_de(Tramo t) {
+constexpr int hasta_de(Pendiente t) {
     return static_cast<int>(t >> 19 & 0x3FF);
 }
-constexpr int sentido_de(Tramo t) {
+constexpr int sentido_de(Pendiente t) {
     return (t >> 29 & 1) ? 1 : -1;
 }
 
 // Allocated once: a fill of the whole screen needs no more than this.
-std::array<Tramo, MAX_PENDIENTES> pendientes;
-std::array<Tramo, MAX_TRAMOS> pintados;
+std::array<Pendiente, MAX_PENDIENTES> pendientes;
+std::array<Pendiente, MAX_TRAMOS> pintados;
 
 class Relleno {
   public:
-    Relleno(std::uint8_t borde, std::uint8_t color) : borde_(borde), color_(color) {}
+    Relleno(std::uint8_t* pixeles, std::uint8_t borde, std::uint8_t color)
+        : pixeles_(pixeles), borde_(borde), color_(color) {}
 
     void desde(int x, int y) {
-        const std::uint8_t* p = fila(y);
-        if (p[x] == borde_) return;
-        const int izq = pared_izquierda(p, x) + 1;
-        const int der = pared_derecha(p, x) - 1;
+        const Fila f = fila(y);
+        if (f.en(x)) return;
+        const int izq = f.anterior(x) + 1;
+        const int der = f.siguiente(x) - 1;
         pinta(y, izq, der);
-        empuja(y - 1, izq, der, -1);
-        empuja(y + 1, izq, der, 1);
+        sigue(y, izq, der, -1);
+        sigue(y, izq, der, 1);
         while (n_pendientes_ > 0)
             explora(pendientes[--n_pendientes_]);
         termina();
     }
 
   private:
-    // The nearest wall at or right of x, or ANCHO.
-    int pared_derecha(const std::uint8_t* p, int x) const {
-        const void* pared = std::memchr(p + x, borde_, static_cast<std::size_t>(ANCHO - x));
-        return pared ? static_cast<int>(static_cast<const std::uint8_t*>(pared) - p) : ANCHO;
-    }
-
-    // The nearest wall at or left of x, or -1.
-    int pared_izquierda(const std::uint8_t* p, int x) const {
-        const void* pared = memrchr(p, borde_, static_cast<std::size_t>(x + 1));
-        return pared ? static_cast<int>(static_cast<const std::uint8_t*>(pared) - p) : -1;
-    }
-
-    // The first pixel in x..hasta that is not a wall, or hasta + 1.
-    int primer_hueco(const std::uint8_t* p, int x, int hasta) const {
-        while (x <= hasta && p[x] == borde_)
-            ++x;
-        return x;
-    }
+    std::uint8_t* linea(int y) const { return pixeles_ + static_cast<std::ptrdiff_t>(y) * ANCHO; }
+    Fila fila(int y) const { return Fila(linea(y), borde_); }
 
     void empuja(int y, int x1, int x2, int sentido) {
-        if (y < 0 || y >= ALTO) return;
-        pendientes[n_pendientes_++] = empaqueta(y, x1, x2, sentido > 0);
+        pendientes[n_pendientes_++] = empaqueta(y, x1, x2, sentido);
     }
 
     void pinta(int y, int x1, int x2) {
-        std::memset(fila(y) + x1, borde_, static_cast<std::size_t>(x2 - x1 + 1));
-        if (color_ != borde_) pintados[n_pintados_++] = empaqueta(y, x1, x2);
+        llena(linea(y) + x1, borde_, x2 - x1 + 1);
+        if (color_ != borde_) pintados[n_pintados_++] = empaqueta(y, x1, x2, 0);
     }
 
-    // Paints every run of row y that touches the range, and queues what lies
-    // next to each run. The row it was reached from is already painted over
-    // the range, so only the ends of a run that stick out need a look back.
-    void explora(Tramo t) {
+    // A run just painted in row y, followed into the rows beyond it for as
+    // long as each holds exactly the same run, walled at both ends: such a
+    // row has no ends that stick out, so it needs neither the stack nor a
+    // look back. The first row that differs is left on the stack.
+    //
+    // Only the last row of such a column can ever be reached again: the
+    // others are shut in left and right by border pixels that were there
+    // before the fill, and above and below by rows of the same column. They
+    // take the fill colour at once; the last one is a wall like any run.
+    void sigue(int y, int izq, int der, int sentido) {
+        const int n = der - izq + 1;
+        int anterior = -1;
+        for (int y2 = y + sentido; y2 >= 0 && y2 < ALTO; y2 += sentido) {
+            const Fila f = fila(y2);
+            const bool igual = (izq == 0 || f.en(izq - 1)) && (der == ANCHO - 1 || f.en(der + 1)) &&
+                               !f.entre(izq, der);
+            if (!igual) {
+                empuja(y2, izq, der, sentido);
+                break;
+            }
+            if (anterior >= 0) llena(linea(anterior) + izq, color_, n);
+            anterior = y2;
+        }
+        if (anterior >= 0) pinta(anterior, izq, der);
+    }
+
+    // Paints every run of row y that touches the range, and follows each.
+    // The row it was reached from is already painted over the range, so only
+    // the ends of a run that stick out need a look back.
+    void explora(Pendiente t) {
         const int y = fila_de(t), desde = desde_de(t), hasta = hasta_de(t);
         const int sentido = sentido_de(t);
-        const std::uint8_t* p = fila(y);
+        const Fila f = fila(y);
         int x = desde;
-        if (p[x] != borde_) {
-            const int izq = pared_izquierda(p, x) + 1;
-            const int der = pared_derecha(p, x) - 1;
+        if (!f.en(x)) {
+            const int izq = f.anterior(x) + 1;
+            const int der = f.siguiente(x) - 1;
             pinta(y, izq, der);
-            empuja(y + sentido, izq, der, sentido);
             if (izq < desde) empuja(y - sentido, izq, desde - 1, -sentido);
             if (der > hasta) empuja(y - sentido, hasta + 1, der, -sentido);
+            sigue(y, izq, der, sentido);
             x = der + 1;
         }
         for (;;) {
-            x = primer_hueco(p, x, hasta);
+            x = f.otro(x, hasta);
             if (x > hasta) break;
-            const int der = pared_derecha(p, x) - 1;
+            const int der = f.siguiente(x) - 1;
             pinta(y, x, der);
-            empuja(y + sentido, x, der, sentido);
             if (der > hasta) empuja(y - sentido, hasta + 1, der, -sentido);
+            sigue(y, x, der, sentido);
             x = der + 1;
         }
     }
 
     void termina() {
         for (std::size_t i = 0; i < n_pintados_; ++i) {
-            const Tramo t = pintados[i];
-            std::memset(fila(fila_de(t)) + desde_de(t), color_,
-                        static_cast<std::size_t>(hasta_de(t) - desde_de(t) + 1));
+            const Pendiente t = pintados[i];
+            llena(linea(fila_de(t)) + desde_de(t), color_, hasta_de(t) - desde_de(t) + 1);
         }
     }
 
+    std::uint8_t* pixeles_;
     std::uint8_t borde_;
     std::uint8_t color_;
     std::size_t n_pendientes_ = 0;
     std::size_t n_pintados_ = 0;
 };
-
-std::uint8_t color_de(int c) {
-    return static_cast<std::uint8_t>(c & 15);
-}
 
 } // namespace
 
@@ -232,6 +385,7 @@ void reinicia_graficos() {
 void initgraph(int* graphdriver, int* graphmode, const char*) {
     if (!maquina().abre_pantalla()) {
         grafico.resultado = grNotDetected;
+        // The classic library reports the failure in the driver code as well.
         if (graphdriver) *graphdriver = grNotDetected;
         return;
     }
@@ -268,6 +422,7 @@ const char* grapherrormsg(int errorcode) {
     case grIOerror:
         return "Graphics I/O error";
     }
+    // The text must outlive the call, as the fixed ones do.
     static char otro[32];
     std::snprintf(otro, sizeof otro, "Graphics error (%d)", errorcode);
     return otro;
@@ -275,7 +430,7 @@ const char* grapherrormsg(int errorcode) {
 
 void cleardevice() {
     pantalla().pixeles.fill(0);
-    marca_cambio();
+    pantalla().cambiada = true;
 }
 
 void setcolor(int color) {
@@ -287,25 +442,27 @@ void setfillstyle(int, int color) {
 }
 
 void rectangle(int left, int top, int right, int bottom) {
+    const Lienzo l;
+    const Coord x1 = std::min(left, right), x2 = std::max(left, right);
+    const Coord y1 = std::min(top, bottom), y2 = std::max(top, bottom);
     const std::uint8_t c = grafico.color;
-    linea_horizontal(left, right, top, c);
-    linea_horizontal(left, right, bottom, c);
-    linea_vertical(left, top, bottom, c);
-    linea_vertical(right, top, bottom, c);
-    marca_cambio();
+    l.horizontal(x1, x2, y1, c);
+    l.horizontal(x1, x2, y2, c);
+    l.vertical(x1, y1 + 1, y2 - 1, c);
+    l.vertical(x2, y1 + 1, y2 - 1, c);
 }
 
 void bar(int left, int top, int right, int bottom) {
-    Coord y1 = std::min(top, bottom), y2 = std::max(top, bottom);
-    y1 = std::max<Coord>(y1, 0);
-    y2 = std::min<Coord>(y2, ALTO - 1);
+    const Lienzo l;
+    const Coord x1 = std::min(left, right), x2 = std::max(left, right);
+    const Coord y1 = std::max<Coord>(std::min(top, bottom), 0);
+    const Coord y2 = std::min<Coord>(std::max(top, bottom), ALTO - 1);
     for (Coord y = y1; y <= y2; ++y)
-        linea_horizontal(left, right, y, grafico.relleno);
-    marca_cambio();
+        l.horizontal(x1, x2, y, grafico.relleno);
 }
 
 void circle(int x, int y, int radius) {
-    marca_cambio();
+    const Lienzo l;
     const Coord xc = x, yc = y, r = radius;
     if (r < 0) return;
     // Nothing of it can show: skip the walk, which is long for a huge radius.
@@ -315,7 +472,7 @@ void circle(int x, int y, int radius) {
     // so the outline is closed and 8-connected: a 4-connected fill stays in.
     Coord dx = 0, dy = r, d = 1 - r;
     while (dx <= dy) {
-        ocho_puntos(xc, yc, dx, dy, grafico.color);
+        ocho_puntos(l, xc, yc, dx, dy, grafico.color);
         if (d < 0) {
             d += 2 * dx + 3;
         } else {
@@ -327,7 +484,7 @@ void circle(int x, int y, int radius) {
 }
 
 void line(int x1, int y1, int x2, int y2) {
-    marca_cambio();
+    const Lienzo l;
     // Bresenham's line in closed form: at step k along the longer axis the
     // shorter one has moved k * corto / largo rounded to nearest, halves
     // down, which is what the incremental error term gives. The closed form
@@ -342,22 +499,22 @@ void line(int x1, int y1, int x2, int y2) {
     const Pasos k = pasos_visibles(a0, paso_a, largo, horizontal ? ANCHO : ALTO);
     for (Coord i = k.primero; i <= k.ultimo; ++i) {
         const Coord a = a0 + paso_a * i;
-        const Coord b = largo == 0 ? b0 : b0 + paso_b * ((2 * i * corto + largo - 1) / (2 * largo));
+        const Coord b = largo == 0 ? b0 : b0 + paso_b * desplazamiento(i, corto, largo);
         if (horizontal)
-            pon_pixel(a, b, grafico.color);
+            l.pixel(a, b, grafico.color);
         else
-            pon_pixel(b, a, grafico.color);
+            l.pixel(b, a, grafico.color);
     }
 }
 
 void floodfill(int x, int y, int border) {
-    marca_cambio();
+    const Lienzo l;
     if (!en_pantalla(x, y)) return;
-    Relleno(color_de(border), grafico.relleno).desde(x, y);
+    Relleno(l.fila(0), color_de(border), grafico.relleno).desde(x, y);
 }
 
 void outtextxy(int x, int y, const char* textstring) {
-    marca_cambio();
+    const Lienzo l;
     if (!textstring) return;
     const std::uint8_t c = grafico.color;
     Coord cx = x;
@@ -367,13 +524,13 @@ void outtextxy(int x, int y, const char* textstring) {
         for (Coord fila_g = 0; fila_g < 8; ++fila_g) {
             const std::uint8_t bits = g[static_cast<std::size_t>(fila_g)];
             for (Coord col = 0; col < 8; ++col)
-                if (bits & (0x80 >> col)) pon_pixel(cx + col, Coord{y} + fila_g, c);
+                if (bits & (0x80 >> col)) l.pixel(cx + col, Coord{y} + fila_g, c);
         }
     }
 }
 
 int getpixel(int x, int y) {
-    return en_pantalla(x, y) ? fila(y)[x] : 0;
+    return en_pantalla(x, y) ? pantalla().pixeles[static_cast<std::size_t>(y) * ANCHO + x] : 0;
 }
 
 } // namespace plataforma
