@@ -1,9 +1,398 @@
 #include "maquina_sdl.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../cp437.h"
+#include "../encuadre.h"
+#include "../maquina.h"
+#include "teclado_sdl.h"
+#include "terminal.h"
 
 namespace plataforma {
 
-void instala_maquina_sdl() {}
+namespace {
+
+// Drivers that open no window anyone can see. SDL falls back to one of them
+// when it finds no display, and the game would then wait for a key that no
+// one can press; they are fine when asked for by name.
+constexpr const char* DRIVERS_INVISIBLES[] = {"offscreen", "dummy", "evdev"};
+
+bool pedido_por_el_usuario(const char* driver) {
+    const char* pedidos = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (pedidos == nullptr) return false;
+    const std::string lista = pedidos;
+    std::size_t inicio = 0;
+    while (inicio <= lista.size()) {
+        std::size_t fin = lista.find(',', inicio);
+        if (fin == std::string::npos) fin = lista.size();
+        if (SDL_strcasecmp(lista.substr(inicio, fin - inicio).c_str(), driver) == 0) return true;
+        inicio = fin + 1;
+    }
+    return false;
+}
+
+bool hay_pantalla_visible() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    for (const char* invisible : DRIVERS_INVISIBLES) {
+        if (SDL_strcasecmp(driver, invisible) == 0) return pedido_por_el_usuario(driver);
+    }
+    return true;
+}
+
+std::uint16_t bit_de_boton(Uint8 boton) {
+    switch (boton) {
+    case SDL_BUTTON_LEFT:
+        return BOTON_IZQUIERDO;
+    case SDL_BUTTON_RIGHT:
+        return BOTON_DERECHO;
+    case SDL_BUTTON_MIDDLE:
+        return BOTON_CENTRAL;
+    default:
+        return 0;
+    }
+}
+
+class MaquinaSdl final : public Maquina {
+  public:
+    MaquinaSdl();
+    ~MaquinaSdl() override { cierra(); }
+    MaquinaSdl(const MaquinaSdl&) = delete;
+    MaquinaSdl& operator=(const MaquinaSdl&) = delete;
+
+    bool abre_pantalla() override;
+    void presenta(const Pixeles& pixeles, bool puntero_visible) override;
+    std::int64_t reloj_us() override;
+    std::int64_t calendario_us() override;
+    std::int64_t desfase_local_s() override;
+    void recoge_entrada() override;
+    void espera(std::int64_t hasta_us) override;
+    void escribe_consola(std::string_view texto) override;
+    int lee_consola() override { return lee_tecla_de_terminal(); }
+    void borra_consola() override;
+    [[noreturn]] void termina(int estado) override;
+
+  private:
+    bool crea_ventana();
+    bool crea_textura();
+    void cierra();
+    // Each returns true for input that ends a wait.
+    bool atiende(const SDL_Event& e);
+    bool atiende_ventana(const SDL_WindowEvent& e);
+    bool atiende_tecla(const SDL_KeyboardEvent& e);
+    void atiende_texto(const char* texto);
+    void mueve_raton(int x, int y);
+    bool atiende_boton(const SDL_MouseButtonEvent& e);
+    void alterna_pantalla_completa();
+    void aplica_puntero(bool visible);
+    void repinta();
+    void repinta_si_hace_falta();
+
+    Uint64 origen_ = 0;
+    Uint64 frecuencia_ = 1;
+    std::array<std::uint32_t, 16> argb_{};
+    bool sdl_iniciado_ = false;
+    SDL_Window* ventana_ = nullptr;
+    SDL_Renderer* pintor_ = nullptr;
+    SDL_Texture* textura_ = nullptr;
+    // The texture keeps the last picture, so the window can be repainted on
+    // its own (exposed, resized) without the game drawing again.
+    bool repintar_ = false;
+    int puntero_ = -1;
+};
+
+MaquinaSdl::MaquinaSdl()
+    : origen_(SDL_GetPerformanceCounter()), frecuencia_(SDL_GetPerformanceFrequency()) {
+    for (std::size_t i = 0; i < PALETA.size(); ++i)
+        argb_[i] = 0xFF000000u | PALETA[i];
+}
+
+bool MaquinaSdl::abre_pantalla() {
+    if (ventana_ != nullptr) return true;
+    // Whole-number scales only, pixels kept square and sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The click that brings the window forward is a click of the game too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    sdl_iniciado_ = true;
+    if (!hay_pantalla_visible() || !crea_ventana()) {
+        cierra();
+        return false;
+    }
+    return true;
+}
+
+bool MaquinaSdl::crea_ventana() {
+    int escala = 1;
+    SDL_Rect util;
+    if (SDL_GetDisplayUsableBounds(0, &util) == 0) escala = escala_entera({util.w, util.h});
+    ventana_ = SDL_CreateWindow(
+        "Colorines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ANCHO * escala, ALTO * escala,
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (ventana_ == nullptr) return false;
+    // Set before the window is shown, so the window manager knows it at once.
+    SDL_SetWindowMinimumSize(ventana_, ANCHO, ALTO);
+    // Vsync where it works; the pace comes from the frame clock either way.
+    pintor_ = SDL_CreateRenderer(ventana_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (pintor_ == nullptr) pintor_ = SDL_CreateRenderer(ventana_, -1, 0);
+    if (pintor_ == nullptr || !crea_textura()) return false;
+    aplica_puntero(false);
+    SDL_ShowWindow(ventana_);
+    SDL_StartTextInput();
+    repinta();
+    return true;
+}
+
+bool MaquinaSdl::crea_textura() {
+    if (textura_ != nullptr) SDL_DestroyTexture(textura_);
+    textura_ = SDL_CreateTexture(pintor_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 ANCHO, ALTO);
+    if (textura_ == nullptr) return false;
+    SDL_SetTextureScaleMode(textura_, SDL_ScaleModeNearest);
+    // Black until the first picture, so a repaint never shows garbage.
+    void* destino = nullptr;
+    int paso = 0;
+    if (SDL_LockTexture(textura_, nullptr, &destino, &paso) == 0) {
+        for (int y = 0; y < ALTO; ++y) {
+            auto* fila = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(destino) +
+                                                          static_cast<std::ptrdiff_t>(y) * paso);
+            std::fill(fila, fila + ANCHO, argb_[0]);
+        }
+        SDL_UnlockTexture(textura_);
+    }
+    return true;
+}
+
+void MaquinaSdl::cierra() {
+    if (textura_ != nullptr) SDL_DestroyTexture(textura_);
+    if (pintor_ != nullptr) SDL_DestroyRenderer(pintor_);
+    if (ventana_ != nullptr) SDL_DestroyWindow(ventana_);
+    textura_ = nullptr;
+    pintor_ = nullptr;
+    ventana_ = nullptr;
+    if (sdl_iniciado_) SDL_Quit();
+    sdl_iniciado_ = false;
+}
+
+void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
+    if (textura_ == nullptr) return;
+    void* destino = nullptr;
+    int paso = 0;
+    if (SDL_LockTexture(textura_, nullptr, &destino, &paso) == 0) {
+        const std::uint8_t* origen = pixeles.data();
+        for (int y = 0; y < ALTO; ++y) {
+            auto* fila = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(destino) +
+                                                          static_cast<std::ptrdiff_t>(y) * paso);
+            for (int x = 0; x < ANCHO; ++x)
+                fila[x] = argb_[*origen++ & 0x0F];
+        }
+        SDL_UnlockTexture(textura_);
+    }
+    aplica_puntero(puntero_visible);
+    repinta();
+}
+
+void MaquinaSdl::aplica_puntero(bool visible) {
+    if (puntero_ == static_cast<int>(visible)) return;
+    puntero_ = visible;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void MaquinaSdl::repinta() {
+    repintar_ = false;
+    if (pintor_ == nullptr) return;
+    int ancho = 0, alto = 0;
+    if (SDL_GetRendererOutputSize(pintor_, &ancho, &alto) != 0) return;
+    const Rectangulo r = encuadre({ancho, alto});
+    const SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
+    SDL_SetRenderDrawColor(pintor_, 0, 0, 0, 255);
+    SDL_RenderClear(pintor_);
+    SDL_RenderCopy(pintor_, textura_, nullptr, &destino);
+    SDL_RenderPresent(pintor_);
+}
+
+void MaquinaSdl::repinta_si_hace_falta() {
+    if (repintar_) repinta();
+}
+
+std::int64_t MaquinaSdl::reloj_us() {
+    const Uint64 c = SDL_GetPerformanceCounter() - origen_;
+    const auto us = static_cast<Uint64>(MICROSEGUNDOS);
+    return static_cast<std::int64_t>(c / frecuencia_ * us + c % frecuencia_ * us / frecuencia_);
+}
+
+std::int64_t MaquinaSdl::calendario_us() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t MaquinaSdl::desfase_local_s() {
+    const std::time_t ahora = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&ahora, &local) == nullptr) return 0;
+    return local.tm_gmtoff;
+}
+
+void MaquinaSdl::recoge_entrada() {
+    if (!sdl_iniciado_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        atiende(e);
+    repinta_si_hace_falta();
+}
+
+void MaquinaSdl::espera(std::int64_t hasta_us) {
+    if (!sdl_iniciado_) {
+        const std::int64_t falta = hasta_us - reloj_us();
+        if (falta > 0) std::this_thread::sleep_for(std::chrono::microseconds(falta));
+        return;
+    }
+    for (;;) {
+        const std::int64_t falta = hasta_us - reloj_us();
+        if (falta <= 0) return;
+        // Rounded up: waking a little late is one check, waking early a spin.
+        const int ms = static_cast<int>((falta + 999) / 1000);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms) == 0) continue;
+        bool entrada = atiende(e);
+        while (SDL_PollEvent(&e))
+            entrada = atiende(e) || entrada;
+        repinta_si_hace_falta();
+        if (entrada) return;
+    }
+}
+
+bool MaquinaSdl::atiende(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        termina(0);
+    case SDL_WINDOWEVENT:
+        return atiende_ventana(e.window);
+    case SDL_KEYDOWN:
+        return atiende_tecla(e.key);
+    case SDL_TEXTINPUT:
+        atiende_texto(e.text.text);
+        return true;
+    case SDL_MOUSEMOTION:
+        mueve_raton(e.motion.x, e.motion.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return atiende_boton(e.button);
+    case SDL_RENDER_TARGETS_RESET:
+        repintar_ = true;
+        return true;
+    case SDL_RENDER_DEVICE_RESET:
+        // Textures are lost with the device: the game's picture is sent
+        // again at the next pacing point.
+        if (!crea_textura()) termina(1);
+        pantalla().cambiada = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MaquinaSdl::atiende_ventana(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        termina(0);
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        repintar_ = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MaquinaSdl::atiende_tecla(const SDL_KeyboardEvent& e) {
+    if (es_atajo_de_pantalla_completa(e.keysym.sym, e.keysym.mod)) {
+        if (e.repeat == 0) alterna_pantalla_completa();
+        return false;
+    }
+    const auto codigo = codigo_sin_texto(e.keysym.sym, e.keysym.mod);
+    if (!codigo) return false;
+    if (codigo->extendida) {
+        teclas().pon_extendida(codigo->codigo);
+    } else {
+        teclas().pon(codigo->codigo);
+    }
+    return true;
+}
+
+void MaquinaSdl::atiende_texto(const char* texto) {
+    for (const char32_t c : decodifica_utf8(texto)) {
+        if (const auto byte = a_cp437(c)) teclas().pon(*byte);
+    }
+}
+
+void MaquinaSdl::mueve_raton(int x, int y) {
+    Tamano ventana, dibujable;
+    SDL_GetWindowSize(ventana_, &ventana.ancho, &ventana.alto);
+    SDL_GetRendererOutputSize(pintor_, &dibujable.ancho, &dibujable.alto);
+    const Punto p = punto_logico({x, y}, ventana, dibujable);
+    raton().mueve(p.x, p.y);
+}
+
+bool MaquinaSdl::atiende_boton(const SDL_MouseButtonEvent& e) {
+    const std::uint16_t bit = bit_de_boton(e.button);
+    if (bit == 0) return false;
+    // The change is reported where it happened, not where the pointer is
+    // when the game reads it.
+    mueve_raton(e.x, e.y);
+    std::uint16_t botones = raton().actual().botones;
+    if (e.state == SDL_PRESSED) {
+        botones |= bit;
+    } else {
+        botones &= static_cast<std::uint16_t>(~bit);
+    }
+    raton().cambia_botones(botones);
+    return true;
+}
+
+void MaquinaSdl::alterna_pantalla_completa() {
+    const bool completa = (SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    repintar_ = true;
+}
+
+void MaquinaSdl::escribe_consola(std::string_view texto) {
+    std::fwrite(texto.data(), 1, texto.size(), stdout);
+    std::fflush(stdout);
+}
+
+void MaquinaSdl::borra_consola() {
+    if (!isatty(STDOUT_FILENO)) return;
+    std::fputs("\x1b[2J\x1b[H", stdout);
+    std::fflush(stdout);
+}
+
+void MaquinaSdl::termina(int estado) {
+    cierra();
+    restaura_terminal();
+    std::fflush(stdout);
+    std::exit(estado);
+}
+
+} // namespace
+
+void instala_maquina_sdl() {
+    instala_maquina(std::make_unique<MaquinaSdl>());
+}
 
 } // namespace plataforma

@@ -1,4 +1,5 @@
-// The real machine: an SDL2 window. This header does not include SDL.
+// The real machine: an SDL2 window, the terminal before it opens, the
+// system's clocks. This header does not include SDL.
 #pragma once
 
 namespace plataforma {

@@ -1,0 +1,93 @@
+# Shared by the window tests: starts the probe program in the current X
+# display, finds its window, and waits for what it prints.
+#   source comun.sh SONDA
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display: skipped (make test runs these under Xvfb)"
+    exit 77
+fi
+
+SONDA=$1
+TRABAJO=$(mktemp -d)
+SALIDA=$TRABAJO/salida
+ESPERADO=$TRABAJO/esperado.png
+SONDA_PID=""
+GESTOR_PID=""
+VENTANA=""
+
+limpia() {
+    [ -n "$SONDA_PID" ] && kill "$SONDA_PID" 2>/dev/null || true
+    [ -n "$GESTOR_PID" ] && kill "$GESTOR_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$TRABAJO"
+}
+trap limpia EXIT
+
+falla() {
+    echo "FAIL: $*" >&2
+    if [ -s "$SALIDA" ]; then
+        echo "--- probe output:" >&2
+        cat "$SALIDA" >&2
+    fi
+    if [ -s "$TRABAJO/errores" ]; then
+        echo "--- probe errors:" >&2
+        head -n 40 "$TRABAJO/errores" >&2
+    fi
+    exit 1
+}
+
+# Runs "$@" until it succeeds, for up to about $1 seconds.
+reintenta() {
+    local segundos=$1
+    shift
+    local i
+    for i in $(seq $((segundos * 20))); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+sigue_viva() { kill -0 "$SONDA_PID" 2>/dev/null; }
+
+# Waits until the probe has printed a line matching the regular expression.
+espera_linea() {
+    reintenta 10 grep -qE "^$1\$" "$SALIDA" || falla "the probe never printed '$1'"
+}
+
+arranca_gestor() {
+    openbox >/dev/null 2>&1 &
+    GESTOR_PID=$!
+    reintenta 10 wmctrl -m >/dev/null 2>&1 || falla "openbox did not start"
+}
+
+arranca_sonda() {
+    "$SONDA" "$ESPERADO" >"$SALIDA" 2>"$TRABAJO/errores" &
+    SONDA_PID=$!
+    espera_linea lista
+    VENTANA=$(timeout 10 xdotool search --sync --onlyvisible --pid "$SONDA_PID" --name '^Colorines$' |
+        head -n1) || true
+    [ -n "$VENTANA" ] || falla "no window titled Colorines"
+}
+
+# WIDTH x HEIGHT of the window, as "WxH".
+tamano_ventana() {
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$VENTANA")"
+    echo "${WIDTH}x${HEIGHT}"
+}
+
+es_tamano() { [ "$(tamano_ventana)" = "$1" ]; }
+
+# The lines of the probe's output that report keys, without the word.
+teclas_recibidas() { sed -n 's/^tecla //p' "$SALIDA" | tr '\n' ' ' | sed 's/ $//'; }
+
+# True when the window shows exactly the picture in $1 (any image the size
+# of the window).
+muestra() {
+    xwd -id "$VENTANA" -silent | convert xwd:- png:"$TRABAJO/captura.png" 2>/dev/null || return 1
+    local distintos
+    distintos=$(compare -metric AE "$TRABAJO/captura.png" "$1" null: 2>&1) || true
+    [ "$distintos" = 0 ]
+}
