@@ -97,6 +97,7 @@ class MaquinaSdl final : public Maquina {
     void aplica_puntero(bool visible);
     void repinta();
     void repinta_si_hace_falta();
+    void marca_primer_fotograma();
 
     Uint64 origen_ = 0;
     Uint64 frecuencia_ = 1;
@@ -109,6 +110,7 @@ class MaquinaSdl final : public Maquina {
     // its own (exposed, resized) without the game drawing again.
     bool repintar_ = false;
     int puntero_ = -1;
+    bool primer_fotograma_marcado_ = false;
 };
 
 MaquinaSdl::MaquinaSdl()
@@ -126,7 +128,10 @@ bool MaquinaSdl::abre_pantalla() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     sdl_iniciado_ = true;
-    if (!hay_pantalla_visible() || !crea_ventana()) {
+    const bool vis = hay_pantalla_visible();
+    std::fprintf(stderr, "DBG visible=%d driver=%s\n", vis, SDL_GetCurrentVideoDriver());
+    if (!vis || !crea_ventana()) {
+        std::fprintf(stderr, "DBG fail %s\n", SDL_GetError());
         cierra();
         return false;
     }
@@ -201,6 +206,18 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     }
     aplica_puntero(puntero_visible);
     repinta();
+    marca_primer_fotograma();
+}
+
+// The start-up benchmark asks for it with COLORINES_MARCA_PRIMER_FOTOGRAMA=1:
+// the calendar time once the first picture has been handed to the display,
+// so that a script can subtract the moment it started the program.
+void MaquinaSdl::marca_primer_fotograma() {
+    if (primer_fotograma_marcado_) return;
+    primer_fotograma_marcado_ = true;
+    const char* marca = std::getenv("COLORINES_MARCA_PRIMER_FOTOGRAMA");
+    if (marca == nullptr || std::string_view(marca) != "1") return;
+    std::fprintf(stderr, "primer fotograma %lld\n", static_cast<long long>(calendario_us()));
 }
 
 void MaquinaSdl::aplica_puntero(bool visible) {
