@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plataforma {
 
 namespace {
@@ -63,6 +67,12 @@ void escribe_palabra(std::uint8_t* p, Palabra w) {
 // no borrow from one byte into the next, so the last one found is right too.
 Palabra bytes_nulos(Palabra v) {
     return ~(((v & BAJOS) + BAJOS) | v | BAJOS);
+}
+
+// Non-zero when some byte of v is zero. Cheaper than bytes_nulos, whose
+// marks it does not give exactly.
+Palabra hay_nulo(Palabra v) {
+    return (v - UNOS) & ~v & ALTOS;
 }
 
 int primer_byte(Palabra marcas) {
@@ -123,22 +133,6 @@ class Fila {
         while (x >= 0 && !en(x))
             --x;
         return x;
-    }
-
-    // Whether the colour is anywhere in x1..x2. The words are independent of
-    // each other, so they are looked at together rather than one by one.
-    bool entre(int x1, int x2) const {
-        const int n = x2 - x1 + 1;
-        if (n < 8) {
-            for (int x = x1; x <= x2; ++x)
-                if (en(x)) return true;
-            return false;
-        }
-        // The last word ends exactly at x2, overlapping the one before.
-        Palabra marcas = bytes_nulos(lee_palabra(p_ + x2 - 7) ^ patron_);
-        for (int x = x1; x < x2 - 7; x += 8)
-            marcas |= bytes_nulos(lee_palabra(p_ + x) ^ patron_);
-        return marcas != 0;
     }
 
     // The first pixel in x..hasta of any other colour, or more than hasta.
@@ -277,6 +271,102 @@ constexpr int sentido_de(Pendiente t) {
 std::array<Pendiente, MAX_PENDIENTES> pendientes;
 std::array<Pendiente, MAX_TRAMOS> pintados;
 
+#if defined(__SSE2__)
+// Sixteen pixels at a time: one compare looks at a whole cell's edge and
+// most of its inside. Other machines take the word-wise way below.
+constexpr bool HAY_BLOQUES = true;
+using Bloque = __m128i;
+
+// Bit i set where pixel p[i] has the colour.
+unsigned marcas_en_bloque(const std::uint8_t* p, Bloque colores) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, colores)));
+}
+
+void llena_bloque(std::uint8_t* p, Bloque colores) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), colores);
+}
+
+Bloque bloque_de(std::uint8_t c) {
+    return _mm_set1_epi8(static_cast<char>(c));
+}
+#else
+constexpr bool HAY_BLOQUES = false;
+struct Bloque {};
+unsigned marcas_en_bloque(const std::uint8_t*, Bloque) {
+    return 0;
+}
+void llena_bloque(std::uint8_t*, Bloque) {}
+Bloque bloque_de(std::uint8_t) {
+    return {};
+}
+#endif
+
+// A run izq..der, and whether a row holds exactly that run, walled at both
+// ends. Looked at once per row of a column, so everything that does not
+// depend on the row is worked out here. Runs of 15 to 30 pixels between two
+// walls, the game's cells among them, are looked at as two blocks that
+// overlap: the first from the left wall, the second up to the right one.
+// Runs of 8 to 24 pixels against an edge of the screen take three words.
+class Columna {
+  public:
+    Columna(int izq, int der, std::uint8_t borde, std::uint8_t color)
+        : izq_(izq), der_(der), n_(der - izq + 1), borde_(borde), color_(color),
+          patron_(borde * UNOS), abierta_izq_(izq == 0), abierta_der_(der == ANCHO - 1),
+          media_(HAY_BLOQUES && !abierta_izq_ && !abierta_der_ && n_ >= 16 && n_ <= 30),
+          corta_(n_ >= 8 && n_ <= 24), medio_(n_ > 16 ? izq + 8 : izq), bordes_(bloque_de(borde)),
+          colores_(bloque_de(color)) {}
+
+    [[gnu::always_inline]] bool sigue_en(const std::uint8_t* p) const {
+        if (media_) {
+            // Only the first pixel of the first block and the last of the
+            // second may be walls.
+            const unsigned izq = marcas_en_bloque(p + izq_ - 1, bordes_);
+            const unsigned der = marcas_en_bloque(p + der_ - 14, bordes_);
+            return (izq | der << 16) == 0x80000001u;
+        }
+        if (!abierta_izq_ && p[izq_ - 1] != borde_) return false;
+        if (!abierta_der_ && p[der_ + 1] != borde_) return false;
+        if (corta_) return !(hay(p, izq_) | hay(p, medio_) | hay(p, der_ - 7));
+        if (n_ < 8) {
+            for (int x = izq_; x <= der_; ++x)
+                if (p[x] == borde_) return false;
+            return true;
+        }
+        Palabra marcas = hay(p, der_ - 7);
+        for (int x = izq_; x < der_ - 7; x += 8)
+            marcas |= hay(p, x);
+        return marcas == 0;
+    }
+
+    // Gives the run the fill colour in row p.
+    [[gnu::always_inline]] void pinta(std::uint8_t* p) const {
+        if (media_) {
+            llena_bloque(p + izq_, colores_);
+            llena_bloque(p + der_ - 15, colores_);
+        } else if (corta_) {
+            const Palabra w = color_ * UNOS;
+            escribe_palabra(p + izq_, w);
+            escribe_palabra(p + medio_, w);
+            escribe_palabra(p + der_ - 7, w);
+        } else {
+            llena(p + izq_, color_, n_);
+        }
+    }
+
+  private:
+    [[gnu::always_inline]] Palabra hay(const std::uint8_t* p, int x) const {
+        return hay_nulo(lee_palabra(p + x) ^ patron_);
+    }
+
+    int izq_, der_, n_;
+    std::uint8_t borde_, color_;
+    Palabra patron_;
+    bool abierta_izq_, abierta_der_, media_, corta_;
+    int medio_;
+    Bloque bordes_, colores_;
+};
+
 class Relleno {
   public:
     Relleno(std::uint8_t* pixeles, std::uint8_t borde, std::uint8_t color)
@@ -318,20 +408,24 @@ class Relleno {
     // before the fill, and above and below by rows of the same column. They
     // take the fill colour at once; the last one is a wall like any run.
     void sigue(int y, int izq, int der, int sentido) {
-        const int n = der - izq + 1;
-        int anterior = -1;
-        for (int y2 = y + sentido; y2 >= 0 && y2 < ALTO; y2 += sentido) {
-            const Fila f = fila(y2);
-            const bool igual = (izq == 0 || f.en(izq - 1)) && (der == ANCHO - 1 || f.en(der + 1)) &&
-                               !f.entre(izq, der);
-            if (!igual) {
-                empuja(y2, izq, der, sentido);
-                break;
-            }
-            if (anterior >= 0) llena(linea(anterior) + izq, color_, n);
-            anterior = y2;
+        // Locals, not members: the stores to the rows could otherwise alias
+        // them and force a reload at every row.
+        std::uint8_t* const pixeles = pixeles_;
+        const Columna columna(izq, der, borde_, color_);
+        const int filas = sentido > 0 ? ALTO - 1 - y : y;
+        const std::ptrdiff_t paso = sentido * ANCHO;
+        // Rows 1 to k beyond y hold the run; each takes its colour once the
+        // next one is known to hold it too.
+        std::uint8_t* p = pixeles + static_cast<std::ptrdiff_t>(y) * ANCHO;
+        int k = 0;
+        for (; k < filas; ++k) {
+            std::uint8_t* const siguiente = p + paso;
+            if (!columna.sigue_en(siguiente)) break;
+            if (k > 0) columna.pinta(p);
+            p = siguiente;
         }
-        if (anterior >= 0) pinta(anterior, izq, der);
+        if (k < filas) empuja(y + (k + 1) * sentido, izq, der, sentido);
+        if (k > 0) pinta(y + k * sentido, izq, der);
     }
 
     // Paints every run of row y that touches the range, and follows each.
