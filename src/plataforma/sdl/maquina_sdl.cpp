@@ -128,10 +128,7 @@ bool MaquinaSdl::abre_pantalla() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     sdl_iniciado_ = true;
-    const bool vis = hay_pantalla_visible();
-    std::fprintf(stderr, "DBG visible=%d driver=%s\n", vis, SDL_GetCurrentVideoDriver());
-    if (!vis || !crea_ventana()) {
-        std::fprintf(stderr, "DBG fail %s\n", SDL_GetError());
+    if (!hay_pantalla_visible() || !crea_ventana()) {
         cierra();
         return false;
     }
