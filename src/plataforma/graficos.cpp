@@ -43,61 +43,86 @@ bool en_pantalla(Coord x, Coord y) {
 }
 
 // ---------------------------------------------------------------------------
-// Rows, eight pixels at a time. The game's runs are about 20 pixels long, too
-// short for a library call to pay for itself.
+// Rows, read several pixels at a time. The game's runs are about 20 pixels
+// long, too short for a library call to pay for itself.
 
 using Palabra = std::uint64_t;
 constexpr Palabra UNOS = 0x0101010101010101u;
-constexpr Palabra ALTOS = 0x8080808080808080u;
-constexpr Palabra BAJOS = 0x7F7F7F7F7F7F7F7Fu;
-
-// Byte i of the word is pixel i, whatever the machine's byte order.
-Palabra lee_palabra(const std::uint8_t* p) {
-    Palabra w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    return w;
-}
 
 void escribe_palabra(std::uint8_t* p, Palabra w) {
     std::memcpy(p, &w, sizeof w);
 }
 
-// The high bit of every byte of v that is zero, and no other bit: exact, with
-// no borrow from one byte into the next, so the last one found is right too.
-Palabra bytes_nulos(Palabra v) {
-    return ~(((v & BAJOS) + BAJOS) | v | BAJOS);
+#if defined(__SSE2__)
+// Sixteen pixels per read: one compare covers most of a cell's row.
+constexpr int POR_LECTURA = 16;
+using Patron = __m128i;
+
+Patron patron_de(std::uint8_t c) {
+    return _mm_set1_epi8(static_cast<char>(c));
 }
 
-// Non-zero when some byte of v is zero. Cheaper than bytes_nulos, whose
-// marks it does not give exactly.
-Palabra hay_nulo(Palabra v) {
-    return (v - UNOS) & ~v & ALTOS;
+// Bit i set where p[i] is the patron's colour.
+unsigned marcas(const std::uint8_t* p, Patron c) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, c)));
 }
 
-int primer_byte(Palabra marcas) {
-    return std::countr_zero(marcas) / 8;
+void escribe(std::uint8_t* p, Patron c) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
 }
-int ultimo_byte(Palabra marcas) {
-    return 7 - std::countl_zero(marcas) / 8;
+#else
+// Eight pixels per read, in a word.
+constexpr int POR_LECTURA = 8;
+using Patron = Palabra;
+
+Patron patron_de(std::uint8_t c) {
+    return c * UNOS;
+}
+
+unsigned marcas(const std::uint8_t* p, Patron c) {
+    Palabra w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    // The high bit of every byte that matched, with no borrow from one byte
+    // into the next; then gathered into the low eight bits, byte i to bit i.
+    constexpr Palabra BAJOS = 0x7F7F7F7F7F7F7F7Fu;
+    const Palabra v = w ^ c;
+    const Palabra altos = ~(((v & BAJOS) + BAJOS) | v | BAJOS);
+    return static_cast<unsigned>(((altos >> 7) * 0x0102040810204080u) >> 56);
+}
+
+void escribe(std::uint8_t* p, Patron c) {
+    escribe_palabra(p, c);
+}
+#endif
+
+constexpr unsigned TODAS = (1u << POR_LECTURA) - 1;
+
+int primera(unsigned m) {
+    return std::countr_zero(m);
+}
+int ultima(unsigned m) {
+    return 31 - std::countl_zero(m);
+}
+
+// n >= POR_LECTURA: reads that overlap rather than a pixel-wise tail, the
+// last one ending exactly at the run's end.
+[[gnu::always_inline]] inline void escribe_tramo(std::uint8_t* p, int n, Patron c) {
+    escribe(p, c);
+    escribe(p + n - POR_LECTURA, c);
+    for (int i = POR_LECTURA; i < n - POR_LECTURA; i += POR_LECTURA)
+        escribe(p + i, c);
 }
 
 [[gnu::always_inline]] inline void llena(std::uint8_t* p, std::uint8_t c, Coord n) {
     if (n >= 64) {
         std::memset(p, c, static_cast<std::size_t>(n));
+    } else if (n >= POR_LECTURA) {
+        escribe_tramo(p, static_cast<int>(n), patron_de(c));
     } else if (n >= 8) {
-        // Overlapping word stores, the last ones ending exactly at the end.
-        const Palabra w = c * UNOS;
-        escribe_palabra(p, w);
-        escribe_palabra(p + n - 8, w);
-        if (n > 16) {
-            escribe_palabra(p + 8, w);
-            escribe_palabra(p + n - 16, w);
-        }
-        if (n > 32) {
-            for (Coord i = 16; i < n - 16; i += 8)
-                escribe_palabra(p + i, w);
-        }
+        escribe_palabra(p, c * UNOS);
+        escribe_palabra(p + n - 8, c * UNOS);
     } else {
         for (Coord i = 0; i < n; ++i)
             p[i] = c;
@@ -107,16 +132,16 @@ int ultimo_byte(Palabra marcas) {
 // A row of the framebuffer and one colour looked for in it.
 class Fila {
   public:
-    Fila(const std::uint8_t* p, std::uint8_t color) : p_(p), color_(color), patron_(color * UNOS) {}
+    Fila(const std::uint8_t* p, std::uint8_t color)
+        : p_(p), color_(color), patron_(patron_de(color)) {}
 
     bool en(int x) const { return p_[x] == color_; }
 
     // The nearest pixel of the colour at or right of x, or ANCHO.
     int siguiente(int x) const {
-        for (int palabras = 0; x + 8 <= ANCHO; x += 8, ++palabras) {
-            if (palabras == 4) return siguiente_lejos(x);
-            const Palabra marcas = bytes_nulos(lee_palabra(p_ + x) ^ patron_);
-            if (marcas) return x + primer_byte(marcas);
+        for (int lecturas = 0; x + POR_LECTURA <= ANCHO; x += POR_LECTURA, ++lecturas) {
+            if (lecturas == CERCA) return siguiente_lejos(x);
+            if (const unsigned m = marcas(p_ + x, patron_)) return x + primera(m);
         }
         while (x < ANCHO && !en(x))
             ++x;
@@ -125,10 +150,10 @@ class Fila {
 
     // The nearest pixel of the colour at or left of x, or -1.
     int anterior(int x) const {
-        for (int palabras = 0; x >= 7; x -= 8, ++palabras) {
-            if (palabras == 4) return anterior_lejos(x);
-            const Palabra marcas = bytes_nulos(lee_palabra(p_ + x - 7) ^ patron_);
-            if (marcas) return x - 7 + ultimo_byte(marcas);
+        for (int lecturas = 0; x >= POR_LECTURA - 1; x -= POR_LECTURA, ++lecturas) {
+            if (lecturas == CERCA) return anterior_lejos(x);
+            const int inicio = x - (POR_LECTURA - 1);
+            if (const unsigned m = marcas(p_ + inicio, patron_)) return inicio + ultima(m);
         }
         while (x >= 0 && !en(x))
             --x;
@@ -137,17 +162,17 @@ class Fila {
 
     // The first pixel in x..hasta of any other colour, or more than hasta.
     int otro(int x, int hasta) const {
-        for (; x <= hasta && x + 8 <= ANCHO; x += 8) {
-            const Palabra otros = ~bytes_nulos(lee_palabra(p_ + x) ^ patron_) & ALTOS;
-            if (otros) return x + primer_byte(otros);
-        }
+        for (; x <= hasta && x + POR_LECTURA <= ANCHO; x += POR_LECTURA)
+            if (const unsigned m = ~marcas(p_ + x, patron_) & TODAS) return x + primera(m);
         while (x <= hasta && en(x))
             ++x;
         return x;
     }
 
   private:
-    // Long runs: the library's vector search wins.
+    // Past this many reads the library's own search wins.
+    static constexpr int CERCA = 64 / POR_LECTURA;
+
     int siguiente_lejos(int x) const {
         const void* q = std::memchr(p_ + x, color_, static_cast<std::size_t>(ANCHO - x));
         return q ? static_cast<int>(static_cast<const std::uint8_t*>(q) - p_) : ANCHO;
@@ -159,7 +184,7 @@ class Fila {
 
     const std::uint8_t* p_;
     std::uint8_t color_;
-    Palabra patron_;
+    Patron patron_;
 };
 
 // ---------------------------------------------------------------------------
@@ -189,6 +214,24 @@ class Lienzo {
         if (y1 > y2) return;
         for (std::uint8_t* p = fila(y1) + x; y1 <= y2; ++y1, p += ANCHO)
             *p = c;
+    }
+
+    // Two vertical lines over the same rows, in one pass down them.
+    void verticales(Coord xa, Coord xb, Coord y1, Coord y2, std::uint8_t c) const {
+        const bool a = xa >= 0 && xa < ANCHO, b = xb >= 0 && xb < ANCHO && xb != xa;
+        if (!a || !b) {
+            if (a) vertical(xa, y1, y2, c);
+            if (b) vertical(xb, y1, y2, c);
+            return;
+        }
+        y1 = std::max<Coord>(y1, 0);
+        y2 = std::min<Coord>(y2, ALTO - 1);
+        if (y1 > y2) return;
+        const Coord ancho = xb - xa;
+        for (std::uint8_t* p = fila(y1) + xa; y1 <= y2; ++y1, p += ANCHO) {
+            p[0] = c;
+            p[ancho] = c;
+        }
     }
 
   private:
@@ -271,100 +314,47 @@ constexpr int sentido_de(Pendiente t) {
 std::array<Pendiente, MAX_PENDIENTES> pendientes;
 std::array<Pendiente, MAX_TRAMOS> pintados;
 
-#if defined(__SSE2__)
-// Sixteen pixels at a time: one compare looks at a whole cell's edge and
-// most of its inside. Other machines take the word-wise way below.
-constexpr bool HAY_BLOQUES = true;
-using Bloque = __m128i;
-
-// Bit i set where pixel p[i] has the colour.
-unsigned marcas_en_bloque(const std::uint8_t* p, Bloque colores) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, colores)));
-}
-
-void llena_bloque(std::uint8_t* p, Bloque colores) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), colores);
-}
-
-Bloque bloque_de(std::uint8_t c) {
-    return _mm_set1_epi8(static_cast<char>(c));
-}
-#else
-constexpr bool HAY_BLOQUES = false;
-struct Bloque {};
-unsigned marcas_en_bloque(const std::uint8_t*, Bloque) {
-    return 0;
-}
-void llena_bloque(std::uint8_t*, Bloque) {}
-Bloque bloque_de(std::uint8_t) {
-    return {};
-}
-#endif
-
 // A run izq..der, and whether a row holds exactly that run, walled at both
 // ends. Looked at once per row of a column, so everything that does not
-// depend on the row is worked out here. Runs of 15 to 30 pixels between two
-// walls, the game's cells among them, are looked at as two blocks that
-// overlap: the first from the left wall, the second up to the right one.
-// Runs of 8 to 24 pixels against an edge of the screen take three words.
+// depend on the row is worked out here. A run with a wall on either side,
+// at least a read long, is checked from its left wall to its right one in
+// reads that overlap: only the first pixel of the first read and the last of
+// the last may have the border colour. For a game cell that is two reads.
 class Columna {
   public:
     Columna(int izq, int der, std::uint8_t borde, std::uint8_t color)
         : izq_(izq), der_(der), n_(der - izq + 1), borde_(borde), color_(color),
-          patron_(borde * UNOS), abierta_izq_(izq == 0), abierta_der_(der == ANCHO - 1),
-          media_(HAY_BLOQUES && !abierta_izq_ && !abierta_der_ && n_ >= 16 && n_ <= 30),
-          corta_(n_ >= 8 && n_ <= 24), medio_(n_ > 16 ? izq + 8 : izq), bordes_(bloque_de(borde)),
-          colores_(bloque_de(color)) {}
+          cerrada_(izq > 0 && der < ANCHO - 1 && n_ >= POR_LECTURA), bordes_(patron_de(borde)),
+          colores_(patron_de(color)) {}
 
     [[gnu::always_inline]] bool sigue_en(const std::uint8_t* p) const {
-        if (media_) {
-            // Only the first pixel of the first block and the last of the
-            // second may be walls.
-            const unsigned izq = marcas_en_bloque(p + izq_ - 1, bordes_);
-            const unsigned der = marcas_en_bloque(p + der_ - 14, bordes_);
-            return (izq | der << 16) == 0x80000001u;
-        }
-        if (!abierta_izq_ && p[izq_ - 1] != borde_) return false;
-        if (!abierta_der_ && p[der_ + 1] != borde_) return false;
-        if (corta_) return !(hay(p, izq_) | hay(p, medio_) | hay(p, der_ - 7));
-        if (n_ < 8) {
-            for (int x = izq_; x <= der_; ++x)
-                if (p[x] == borde_) return false;
-            return true;
-        }
-        Palabra marcas = hay(p, der_ - 7);
-        for (int x = izq_; x < der_ - 7; x += 8)
-            marcas |= hay(p, x);
-        return marcas == 0;
+        if (!cerrada_) return sigue_en_general(p);
+        constexpr int ULTIMA = POR_LECTURA - 1;
+        unsigned otras = (marcas(p + izq_ - 1, bordes_) ^ 1u) |
+                         (marcas(p + der_ + 1 - ULTIMA, bordes_) ^ 1u << ULTIMA);
+        for (int x = izq_ - 1 + POR_LECTURA; x < der_ + 1 - ULTIMA; x += POR_LECTURA)
+            otras |= marcas(p + x, bordes_);
+        return otras == 0;
     }
 
     // Gives the run the fill colour in row p.
     [[gnu::always_inline]] void pinta(std::uint8_t* p) const {
-        if (media_) {
-            llena_bloque(p + izq_, colores_);
-            llena_bloque(p + der_ - 15, colores_);
-        } else if (corta_) {
-            const Palabra w = color_ * UNOS;
-            escribe_palabra(p + izq_, w);
-            escribe_palabra(p + medio_, w);
-            escribe_palabra(p + der_ - 7, w);
-        } else {
+        if (cerrada_)
+            escribe_tramo(p + izq_, n_, colores_);
+        else
             llena(p + izq_, color_, n_);
-        }
     }
 
   private:
-    [[gnu::always_inline]] Palabra hay(const std::uint8_t* p, int x) const {
-        return hay_nulo(lee_palabra(p + x) ^ patron_);
+    bool sigue_en_general(const std::uint8_t* p) const {
+        const Fila f(p, borde_);
+        return (izq_ == 0 || f.en(izq_ - 1)) && f.siguiente(izq_) == der_ + 1;
     }
 
     int izq_, der_, n_;
     std::uint8_t borde_, color_;
-    Palabra patron_;
-    bool abierta_izq_, abierta_der_, media_, corta_;
-    int medio_;
-    Bloque bordes_, colores_;
+    bool cerrada_;
+    Patron bordes_, colores_;
 };
 
 class Relleno {
@@ -542,8 +532,7 @@ void rectangle(int left, int top, int right, int bottom) {
     const std::uint8_t c = grafico.color;
     l.horizontal(x1, x2, y1, c);
     l.horizontal(x1, x2, y2, c);
-    l.vertical(x1, y1 + 1, y2 - 1, c);
-    l.vertical(x2, y1 + 1, y2 - 1, c);
+    l.verticales(x1, x2, y1 + 1, y2 - 1, c);
 }
 
 void bar(int left, int top, int right, int bottom) {
