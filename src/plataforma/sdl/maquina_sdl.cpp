@@ -98,6 +98,7 @@ class MaquinaSdl final : public Maquina {
     void repinta();
     void repinta_si_hace_falta();
     void marca_primer_fotograma();
+    void traza(const char* suceso, const char* detalle = "");
 
     Uint64 origen_ = 0;
     Uint64 frecuencia_ = 1;
@@ -111,10 +112,15 @@ class MaquinaSdl final : public Maquina {
     bool repintar_ = false;
     int puntero_ = -1;
     bool primer_fotograma_marcado_ = false;
+    // COLORINES_TRAZA=1: button events and presents on standard error, with
+    // their calendar time, for measuring the time from a click to its frame.
+    bool traza_ = false;
 };
 
 MaquinaSdl::MaquinaSdl()
     : origen_(SDL_GetPerformanceCounter()), frecuencia_(SDL_GetPerformanceFrequency()) {
+    const char* traza = std::getenv("COLORINES_TRAZA");
+    traza_ = traza != nullptr && std::string_view(traza) == "1";
     for (std::size_t i = 0; i < PALETA.size(); ++i)
         argb_[i] = 0xFF000000u | PALETA[i];
 }
@@ -204,6 +210,12 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     aplica_puntero(puntero_visible);
     repinta();
     marca_primer_fotograma();
+    traza("presenta");
+}
+
+void MaquinaSdl::traza(const char* suceso, const char* detalle) {
+    if (!traza_) return;
+    std::fprintf(stderr, "%s %lld %s\n", suceso, static_cast<long long>(calendario_us()), detalle);
 }
 
 // The start-up benchmark asks for it with COLORINES_MARCA_PRIMER_FOTOGRAMA=1:
@@ -376,6 +388,7 @@ bool MaquinaSdl::atiende_boton(const SDL_MouseButtonEvent& e) {
         botones &= static_cast<std::uint16_t>(~bit);
     }
     raton().cambia_botones(botones);
+    traza("raton", e.state == SDL_PRESSED ? "abajo" : "arriba");
     return true;
 }
 
