@@ -5,7 +5,9 @@
 set -euo pipefail
 
 listo=$(mktemp)
-Xvfb -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$listo" 2>/dev/null &
+# -noreset: by default the server resets whenever its last client leaves, and
+# drops whoever connects meanwhile (the next test's window, at random).
+Xvfb -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 3>"$listo" 2>/dev/null &
 xvfb=$!
 gestor=""
 limpia() {

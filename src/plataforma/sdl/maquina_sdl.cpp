@@ -132,6 +132,8 @@ bool MaquinaSdl::abre_pantalla() {
     // The click that brings the window forward is a click of the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A window on a desktop: leave the desktop's compositor alone.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     sdl_iniciado_ = true;
     if (!hay_pantalla_visible() || !crea_ventana()) {
