@@ -108,11 +108,8 @@ void repinta_tablero(matriz_t& matriz) {
 // Columns close only when nothing fell in this pass: the closing step takes
 // an empty bottom cell for an empty column, which holds only then.
 void asienta_tablero(matriz_t& matriz) {
-    if (ajusta_filas(&matriz[0][0]) != 0) {
+    if (ajusta_filas(&matriz[0][0]) != 0 || ajusta_columnas(&matriz[0][0]) != 0)
         repinta_tablero(matriz);
-    } else if (ajusta_columnas(&matriz[0][0]) != 0) {
-        repinta_tablero(matriz);
-    }
 }
 
 bool en_el_tablero(std::int16_t x, std::int16_t y) {
