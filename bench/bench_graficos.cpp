@@ -3,9 +3,9 @@
 // plain memset of the same 501 x 301 area, the least any repaint could cost.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include "plataforma/graficos.h"
 #include "plataforma/maquina.h"
@@ -62,30 +62,35 @@ void borra_tablero(std::uint8_t color) {
         std::memset(p, color, ANCHO_TABLERO);
 }
 
-using Reloj = std::chrono::steady_clock;
-
-double segundos_desde(Reloj::time_point inicio) {
-    return std::chrono::duration<double>(Reloj::now() - inicio).count();
+// The thread's own processor time: on a shared machine, time taken by other
+// guests and processes would otherwise count against whichever half of the
+// comparison it fell in.
+double segundos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Both in one run, interleaved, so that the ratio compares like with like.
 void BM_RepintadoFrenteAMemset(benchmark::State& state) {
     abre_pantalla();
-    constexpr int MEMSETS = 16;
+    constexpr int REPINTADOS = 4, MEMSETS = 32;
     double t_repintado = 0, t_memset = 0;
     std::int64_t vueltas = 0;
     for (auto _ : state) {
-        auto inicio = Reloj::now();
-        repinta(static_cast<int>(vueltas));
-        benchmark::ClobberMemory();
-        t_repintado += segundos_desde(inicio);
+        double inicio = segundos();
+        for (int r = 0; r < REPINTADOS; ++r) {
+            repinta(static_cast<int>(vueltas * REPINTADOS + r));
+            benchmark::ClobberMemory();
+        }
+        t_repintado += (segundos() - inicio) / REPINTADOS;
 
-        inicio = Reloj::now();
+        inicio = segundos();
         for (int m = 0; m < MEMSETS; ++m) {
             borra_tablero(static_cast<std::uint8_t>(m + vueltas));
             benchmark::ClobberMemory();
         }
-        t_memset += segundos_desde(inicio) / MEMSETS;
+        t_memset += (segundos() - inicio) / MEMSETS;
         ++vueltas;
     }
     state.counters["repintado_us"] = t_repintado / static_cast<double>(vueltas) * 1e6;

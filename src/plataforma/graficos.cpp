@@ -319,7 +319,7 @@ std::array<Pendiente, MAX_TRAMOS> pintados;
 // depend on the row is worked out here. A run with a wall on either side,
 // at least a read long, is checked from its left wall to its right one in
 // reads that overlap: only the first pixel of the first read and the last of
-// the last may have the border colour. For a game cell that is two reads.
+// the last may have the border colour.
 class Columna {
   public:
     Columna(int izq, int der, std::uint8_t borde, std::uint8_t color)
@@ -357,6 +357,30 @@ class Columna {
     Patron bordes_, colores_;
 };
 
+// The same for a run walled at both ends and one to two reads long, the
+// game's cells among them: two reads that overlap cover it from wall to
+// wall, and two stores paint it.
+class CeldaDeDosLecturas {
+  public:
+    CeldaDeDosLecturas(int izq, int der, std::uint8_t borde, std::uint8_t color)
+        : izq_(izq), der_(der), bordes_(patron_de(borde)), colores_(patron_de(color)) {}
+
+    [[gnu::always_inline]] bool sigue_en(const std::uint8_t* p) const {
+        constexpr int ULTIMA = POR_LECTURA - 1;
+        return ((marcas(p + izq_ - 1, bordes_) ^ 1u) |
+                (marcas(p + der_ + 1 - ULTIMA, bordes_) ^ 1u << ULTIMA)) == 0;
+    }
+
+    [[gnu::always_inline]] void pinta(std::uint8_t* p) const {
+        escribe(p + izq_, colores_);
+        escribe(p + der_ + 1 - POR_LECTURA, colores_);
+    }
+
+  private:
+    int izq_, der_;
+    Patron bordes_, colores_;
+};
+
 class Relleno {
   public:
     Relleno(std::uint8_t* pixeles, std::uint8_t borde, std::uint8_t color)
@@ -367,9 +391,14 @@ class Relleno {
         if (f.en(x)) return;
         const int izq = f.anterior(x) + 1;
         const int der = f.siguiente(x) - 1;
-        pinta(y, izq, der);
-        sigue(y, izq, der, -1);
-        sigue(y, izq, der, 1);
+        // With the same run painted in the rows above and below, the seed's
+        // row is shut in like a row inside a column: its colour at once.
+        const bool arriba = sigue(y, izq, der, -1) > 0;
+        const bool abajo = sigue(y, izq, der, 1) > 0;
+        if (arriba && abajo)
+            llena(linea(y) + izq, color_, der - izq + 1);
+        else
+            pinta(y, izq, der);
         while (n_pendientes_ > 0)
             explora(pendientes[--n_pendientes_]);
         termina();
@@ -397,25 +426,35 @@ class Relleno {
     // others are shut in left and right by border pixels that were there
     // before the fill, and above and below by rows of the same column. They
     // take the fill colour at once; the last one is a wall like any run.
-    void sigue(int y, int izq, int der, int sentido) {
-        // Locals, not members: the stores to the rows could otherwise alias
-        // them and force a reload at every row.
-        std::uint8_t* const pixeles = pixeles_;
-        const Columna columna(izq, der, borde_, color_);
+    // Gives the number of rows of the column.
+    int sigue(int y, int izq, int der, int sentido) {
+        const int n = der - izq + 1;
+        const bool cerrada = izq > 0 && der < ANCHO - 1;
+        const int k = cerrada && n >= POR_LECTURA && n <= 2 * POR_LECTURA - 2
+                          ? recorre(y, sentido, CeldaDeDosLecturas(izq, der, borde_, color_))
+                          : recorre(y, sentido, Columna(izq, der, borde_, color_));
+        const int filas = sentido > 0 ? ALTO - 1 - y : y;
+        if (k < filas) empuja(y + (k + 1) * sentido, izq, der, sentido);
+        if (k > 0) pinta(y + k * sentido, izq, der);
+        return k;
+    }
+
+    // Rows 1 to k beyond y hold the run; each takes its colour once the
+    // next one is known to hold it too, and the last is left to the caller.
+    template <class Tramo> int recorre(int y, int sentido, const Tramo& tramo) const {
         const int filas = sentido > 0 ? ALTO - 1 - y : y;
         const std::ptrdiff_t paso = sentido * ANCHO;
-        // Rows 1 to k beyond y hold the run; each takes its colour once the
-        // next one is known to hold it too.
-        std::uint8_t* p = pixeles + static_cast<std::ptrdiff_t>(y) * ANCHO;
+        // Locals, not members: the stores to the rows could otherwise alias
+        // them and force a reload at every row.
+        std::uint8_t* p = pixeles_ + static_cast<std::ptrdiff_t>(y) * ANCHO;
         int k = 0;
         for (; k < filas; ++k) {
             std::uint8_t* const siguiente = p + paso;
-            if (!columna.sigue_en(siguiente)) break;
-            if (k > 0) columna.pinta(p);
+            if (!tramo.sigue_en(siguiente)) break;
+            if (k > 0) tramo.pinta(p);
             p = siguiente;
         }
-        if (k < filas) empuja(y + (k + 1) * sentido, izq, der, sentido);
-        if (k > 0) pinta(y + k * sentido, izq, der);
+        return k;
     }
 
     // Paints every run of row y that touches the range, and follows each.
