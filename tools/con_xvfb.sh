@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command inside a fresh Xvfb display, with openbox as its window
-# manager when asked (CON_GESTOR=1), and stops both by PID afterwards.
+# manager when asked (CON_GESTOR=1), and stops both by PID afterwards. The
+# screen is 1280x1024x24 unless CON_PANTALLA says otherwise.
 #   tools/con_xvfb.sh COMMAND [ARGS...]
 set -euo pipefail
 
 listo=$(mktemp)
 # -noreset: by default the server resets whenever its last client leaves, and
 # drops whoever connects meanwhile (the next test's window, at random).
-Xvfb -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 3>"$listo" 2>/dev/null &
+Xvfb -screen 0 "${CON_PANTALLA:-1280x1024x24}" -nolisten tcp -noreset -displayfd 3 3>"$listo" 2>/dev/null &
 xvfb=$!
 gestor=""
 limpia() {
