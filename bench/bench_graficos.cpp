@@ -151,6 +151,21 @@ void BM_RellenoPantalla(benchmark::State& state) {
 }
 BENCHMARK(BM_RellenoPantalla)->Unit(benchmark::kMicrosecond);
 
+// The most runs a fill can meet: one-pixel teeth joined along the top row.
+void BM_RellenoPeine(benchmark::State& state) {
+    abre_pantalla();
+    setcolor(15);
+    for (int x = 1; x < ANCHO; x += 2)
+        line(x, 1, x, ALTO - 1);
+    int vuelta = 0;
+    for (auto _ : state) {
+        setfillstyle(SOLID_FILL, 1 + (vuelta++ & 1));
+        floodfill(0, ALTO - 1, 15);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RellenoPeine)->Unit(benchmark::kMicrosecond);
+
 // A disc inside a circle, as the dial's face is filled.
 void BM_RellenoCirculo(benchmark::State& state) {
     abre_pantalla();

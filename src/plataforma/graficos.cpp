@@ -357,9 +357,9 @@ class Columna {
     Patron bordes_, colores_;
 };
 
-// The same for a run walled at both ends and one to two reads long, the
-// game's cells among them: two reads that overlap cover it from wall to
-// wall, and two stores paint it.
+// The same for a run walled at both ends and from one read to almost two
+// long, the game's cells among them: two reads that overlap cover it from
+// wall to wall, and two stores paint it.
 class CeldaDeDosLecturas {
   public:
     CeldaDeDosLecturas(int izq, int der, std::uint8_t borde, std::uint8_t color)
@@ -426,7 +426,8 @@ class Relleno {
     // others are shut in left and right by border pixels that were there
     // before the fill, and above and below by rows of the same column. They
     // take the fill colour at once; the last one is a wall like any run.
-    // Gives the number of rows of the column.
+    //
+    // Gives the number of rows the column reached.
     int sigue(int y, int izq, int der, int sentido) {
         const int n = der - izq + 1;
         const bool cerrada = izq > 0 && der < ANCHO - 1;

@@ -243,8 +243,7 @@ std::vector<Punto> bresenham(long long x1, long long y1, long long x2, long long
 }
 
 TEST_F(Graficos, LineaEnLosOchoOctantes) {
-    // (5, 2) steps: the minor axis moves at steps 2 and 4, halves rounding
-    // towards the start.
+    // Five steps along, two across: the shorter axis moves at steps 2 and 4.
     const std::vector<Punto> base = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
     for (int sx : {1, -1}) {
         for (int sy : {1, -1}) {
@@ -276,6 +275,9 @@ TEST_F(Graficos, LineasEspeciales) {
         {6, 3, 3, 6, {{6, 3}, {5, 4}, {4, 5}, {3, 6}}},
         {215, 34, 216, 33, {{216, 33}, {215, 34}}},
         {221, 50, 223, 50, {{221, 50}, {222, 50}, {223, 50}}},
+        // Half a pixel across rounds back towards the first point.
+        {10, 10, 12, 11, {{10, 10}, {11, 10}, {12, 11}}},
+        {12, 11, 10, 10, {{12, 11}, {11, 11}, {10, 10}}},
     };
     for (const auto& c : casos) {
         cleardevice();
