@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Checks the game as it is installed: the files of `cmake --install` pass the
+# desktop's validators; the Debian package depends on what the binary links
+# against, installs where desktops look, starts to its first prompt under
+# Xvfb and is removed again.
+#   tools/prueba_paquete.sh BUILD_DIR
+# Needs root, or sudo in SUDO. Safe to run again after a run that failed: the
+# package is reinstalled, and removed however the run ends.
+set -euo pipefail
+
+CONSTRUCCION=$(cd "$1" && pwd)
+RAIZ=$(cd "$(dirname "$0")/.." && pwd)
+SUDO=${SUDO:-}
+ID=io.github.colorines.Colorines
+TAMANOS="48 64 128 256"
+TRABAJO=$(mktemp -d)
+INSTALADO=0
+
+limpia() {
+    if [ "$INSTALADO" = 1 ]; then
+        $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q colorines >/dev/null ||
+            $SUDO dpkg -r colorines >/dev/null || true
+    fi
+    rm -rf "$TRABAJO"
+}
+trap limpia EXIT
+
+falla() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+paso() {
+    echo "== $*"
+}
+
+# The files a desktop reads, wherever they are installed: validated there.
+valida_instalacion() {
+    local prefijo=$1
+    desktop-file-validate "$prefijo/share/applications/$ID.desktop" ||
+        falla "desktop-file-validate on $prefijo/share/applications/$ID.desktop"
+    # --strict fails on every issue above the pedantic hints.
+    appstreamcli validate --no-net --strict "$prefijo/share/metainfo/$ID.metainfo.xml" ||
+        falla "appstreamcli validate on $prefijo/share/metainfo/$ID.metainfo.xml"
+    # The whole tree, so that the entry and the icons are checked with it;
+    # only where nothing but the game is installed.
+    if [ "${3:-}" = arbol ]; then
+        appstreamcli validate-tree --no-net --strict "$prefijo" ||
+            falla "appstreamcli validate-tree on $prefijo"
+    fi
+    local lado
+    for lado in $TAMANOS; do
+        local icono="$prefijo/share/icons/hicolor/${lado}x${lado}/apps/colorines.png"
+        [ "$(identify -format '%wx%h' "$icono" 2>/dev/null)" = "${lado}x${lado}" ] ||
+            falla "$icono is missing or not ${lado}x${lado}"
+    done
+    man -l "$prefijo/share/man/man6/colorines.6.gz" 2>&1 >/dev/null | grep . &&
+        falla "man reports problems in the manual page"
+    man -l "$prefijo/share/man/man6/colorines.6.gz" 2>/dev/null | grep -q 'EXIT STATUS' ||
+        falla "the manual page does not read"
+    local exec
+    exec=$(sed -n 's/^Exec=//p' "$prefijo/share/applications/$ID.desktop")
+    [ "$exec" = "$2" ] || falla "the menu entry runs '$exec', not $2"
+}
+
+paso "cmake --install with the default prefix"
+DESTDIR="$TRABAJO/destino" cmake --install "$CONSTRUCCION" >/dev/null
+[ -x "$TRABAJO/destino/usr/local/games/colorines" ] || falla "no /usr/local/games/colorines"
+valida_instalacion "$TRABAJO/destino/usr/local" /usr/local/games/colorines arbol
+
+paso "the package"
+paquetes=("$CONSTRUCCION"/colorines_*.deb)
+[ "${#paquetes[@]}" = 1 ] && [ -f "${paquetes[0]}" ] ||
+    falla "expected one colorines_*.deb in $CONSTRUCCION (make package)"
+DEB=${paquetes[0]}
+depende=$(dpkg-deb -f "$DEB" Depends)
+echo "Depends: $depende"
+# The package names alone, one a line.
+nombres=$(tr ',' '\n' <<<"$depende" | awk '{ print $1 }')
+for p in libc6 libstdc++6 libsdl2-2.0-0; do
+    grep -qxF "$p" <<<"$nombres" || falla "the package does not depend on $p"
+done
+grep -q libpng <<<"$depende" && falla "the window binary should not need libpng"
+[ "$(dpkg-deb -f "$DEB" Section)" = games ] || falla "section is not games"
+[ "$(dpkg-deb -f "$DEB" Package)" = colorines ] || falla "package name is not colorines"
+
+paso "installing it"
+INSTALADO=1
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall --no-install-recommends \
+    "$DEB" >"$TRABAJO/apt.log" 2>&1 || { cat "$TRABAJO/apt.log" >&2; falla "apt-get install $DEB"; }
+dpkg -s colorines | grep -q '^Status: install ok installed' || falla "dpkg does not list colorines"
+for f in /usr/games/colorines /usr/share/applications/$ID.desktop \
+    /usr/share/metainfo/$ID.metainfo.xml /usr/share/man/man6/colorines.6.gz; do
+    [ -f "$f" ] || falla "$f is not installed"
+    dpkg -S "$f" >/dev/null || falla "$f does not belong to the package"
+done
+[ -x /usr/games/colorines ] || falla "/usr/games/colorines is not executable"
+valida_instalacion /usr /usr/games/colorines
+man -w 6 colorines >/dev/null || falla "man does not find colorines(6)"
+
+paso "the installed game under Xvfb"
+CON_GESTOR=1 "$RAIZ/tools/con_xvfb.sh" bash -c '
+    set -euo pipefail
+    trabajo=$1
+    cd "$trabajo"
+    for _ in $(seq 100); do
+        wmctrl -m >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    /usr/games/colorines >salida 2>&1 &
+    juego=$!
+    ventana=$(timeout 10 xdotool search --sync --onlyvisible --pid "$juego" --name "^Colorines$" | head -n1) ||
+        true
+    if [ -z "$ventana" ]; then
+        kill "$juego" 2>/dev/null || true
+        echo "FAIL: the installed game shows no window titled Colorines" >&2
+        exit 1
+    fi
+    xdotool windowactivate --sync "$ventana" 2>/dev/null || true
+    # The first prompt is white text at (100, 200) of the 640 x 480 screen,
+    # and nothing else is white.
+    blanco_en_la_pregunta() {
+        local WINDOW X Y WIDTH HEIGHT SCREEN
+        eval "$(xdotool getwindowgeometry --shell "$ventana")"
+        local ex=$((WIDTH / 640)) ey=$((HEIGHT / 480))
+        local s=$((ex < ey ? ex : ey))
+        [ "$s" -ge 1 ] || return 1
+        local x=$(((WIDTH - 640 * s) / 2 + 100 * s)) y=$(((HEIGHT - 480 * s) / 2 + 200 * s))
+        local blancos
+        blancos=$(xwd -id "$ventana" -silent | convert xwd:- -crop "$((264 * s))x$((8 * s))+$x+$y" \
+            +repage -fill black +opaque white -fill white -opaque white -format "%[fx:mean*w*h]" info:)
+        [ "${blancos%.*}" -gt 0 ]
+    }
+    for _ in $(seq 100); do
+        blanco_en_la_pregunta && break
+        sleep 0.1
+    done
+    if ! blanco_en_la_pregunta; then
+        kill "$juego" 2>/dev/null || true
+        echo "FAIL: the first prompt does not show in the installed game" >&2
+        exit 1
+    fi
+    # ESC ends the game on its key press, so the window may be gone before
+    # xdotool sends the release, and it then reports an error: what counts
+    # is how the game ended.
+    xdotool key --window "$ventana" Escape 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$juego" 2>/dev/null || break
+        sleep 0.1
+    done
+    estado=0
+    if kill -0 "$juego" 2>/dev/null; then
+        kill "$juego"
+        echo "FAIL: ESC at the first prompt did not end the installed game" >&2
+        exit 1
+    fi
+    wait "$juego" || estado=$?
+    [ "$estado" = 0 ] || { echo "FAIL: exit status $estado after ESC" >&2; cat salida >&2; exit 1; }
+' _ "$TRABAJO"
+
+paso "removing it"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q colorines >/dev/null
+INSTALADO=0
+[ ! -e /usr/games/colorines ] || falla "/usr/games/colorines is still there after removal"
+[ ! -e /usr/share/applications/$ID.desktop ] || falla "the menu entry is still there after removal"
+echo ok
