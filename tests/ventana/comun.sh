@@ -9,6 +9,10 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 SONDA=$1
+# The display's size, and the whole-number scale the window should open at.
+read -r PANTALLA_ANCHO PANTALLA_ALTO < <(xdotool getdisplaygeometry)
+ESCALA=$((PANTALLA_ANCHO / 640 < PANTALLA_ALTO / 480 ? PANTALLA_ANCHO / 640 : PANTALLA_ALTO / 480))
+[ "$ESCALA" -ge 1 ] || ESCALA=1
 TRABAJO=$(mktemp -d)
 SALIDA=$TRABAJO/salida
 ESPERADO=$TRABAJO/esperado.png
@@ -16,10 +20,22 @@ SONDA_PID=""
 GESTOR_PID=""
 VENTANA=""
 
+# SDL turns SIGTERM into a quit event, which a program stuck before its
+# next poll never reads: after a moment, SIGKILL.
+termina_proceso() {
+    local pid=$1 i
+    kill "$pid" 2>/dev/null || return 0
+    for i in $(seq 40); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 limpia() {
-    [ -n "$SONDA_PID" ] && kill "$SONDA_PID" 2>/dev/null || true
-    [ -n "$GESTOR_PID" ] && kill "$GESTOR_PID" 2>/dev/null || true
-    wait 2>/dev/null || true
+    [ -n "$SONDA_PID" ] && termina_proceso "$SONDA_PID"
+    [ -n "$GESTOR_PID" ] && termina_proceso "$GESTOR_PID"
     rm -rf "$TRABAJO"
 }
 trap limpia EXIT
@@ -56,9 +72,13 @@ espera_linea() {
     reintenta 10 grep -qE "^$1\$" "$SALIDA" || falla "the probe never printed '$1'"
 }
 
+# Waits until openbox has finished starting: a window mapped while it is
+# still starting may never see its MapNotify, and SDL 2.26 waits for that
+# without a timeout.
 arranca_gestor() {
-    openbox >/dev/null 2>&1 &
+    openbox --startup "touch $TRABAJO/gestor_listo" >/dev/null 2>&1 &
     GESTOR_PID=$!
+    reintenta 10 test -e "$TRABAJO/gestor_listo" || falla "openbox did not start"
     reintenta 10 wmctrl -m >/dev/null 2>&1 || falla "openbox did not start"
 }
 

@@ -10,10 +10,11 @@ xdotool windowactivate --sync "$VENTANA"
 ventana=$(tamano_ventana)
 
 xdotool key alt+Return
-reintenta 5 es_tamano 1280x1024 || falla "Alt+Enter: window is $(tamano_ventana), not fullscreen"
+completa="${PANTALLA_ANCHO}x${PANTALLA_ALTO}"
+reintenta 5 es_tamano "$completa" || falla "Alt+Enter: window is $(tamano_ventana), not fullscreen"
 xdotool mousemove 0 0
-convert "$ESPERADO" -scale 200% -background black -gravity center -extent 1280x1024 \
-    png:"$TRABAJO/completa.png"
+convert "$ESPERADO" -scale "$((100 * ESCALA))%" -background black -gravity center \
+    -extent "$completa" png:"$TRABAJO/completa.png"
 reintenta 5 muestra "$TRABAJO/completa.png" || falla "fullscreen does not show the letterboxed picture"
 xdotool key alt+Return
 reintenta 5 es_tamano "$ventana" || falla "second Alt+Enter: window is $(tamano_ventana), not $ventana"
