@@ -92,6 +92,7 @@ mide_memoria() {
 
 # The game's window size, from a run that is not measured.
 tamano_de_la_ventana() {
+    # shellcheck disable=SC2034 # all set by the eval below
     local WINDOW X Y WIDTH HEIGHT SCREEN ventana
     "$JUEGO" >/dev/null 2>&1 &
     PID=$!
