@@ -119,7 +119,9 @@ pulsa 340 50
 caja_roja() { [ "$(color_en 285 35)" = 4 ]; }
 reintenta 5 caja_roja || falla "the counter box is not red after a click on it"
 
-xdotool key --window "$VENTANA" Escape
+# The game may be gone before the key's release is sent: only the exit
+# status tells.
+xdotool key --window "$VENTANA" Escape 2>/dev/null || true
 reintenta 5 bash -c "! kill -0 $JUEGO_PID 2>/dev/null" || falla "ESC did not end the program"
 estado=0
 wait "$JUEGO_PID" || estado=$?
@@ -130,7 +132,7 @@ JUEGO_PID=""
 arranca_juego
 xdotool key --window "$VENTANA" shift+s
 reintenta 5 muestra "$TRABAJO/partida.png" resto || falla "the second game does not show"
-wmctrl -c Colorines
+wmctrl -c Colorines || true
 reintenta 1 bash -c "! kill -0 $JUEGO_PID 2>/dev/null" || falla "still running 1 s after a close request"
 estado=0
 wait "$JUEGO_PID" || estado=$?
