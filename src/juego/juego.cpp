@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "colores.h"
 #include "plataforma/consola.h"
 #include "plataforma/graficos.h"
 #include "plataforma/tiempo.h"
 
 namespace {
+
+using namespace colores;
 
 constexpr int NUMERO_DE_CASILLAS = COLUMNAS * FILAS;
 constexpr int LADO = 20;
@@ -14,15 +17,6 @@ constexpr int ORIGEN = 100;
 // One more than the largest value rand gives: the scaling divides by it so
 // that c never reaches the range.
 constexpr std::int32_t AZAR_TOPE = 32768;
-
-constexpr int NEGRO = 0;
-constexpr int AZUL = 1;
-constexpr int VERDE = 2;
-constexpr int ROJO = 4;
-constexpr int MAGENTA = 5;
-constexpr int GRIS_CLARO = 7;
-constexpr int GRIS_OSCURO = 8;
-constexpr int AMARILLO = 14;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "colores.h"
 #include "juego.h"
 #include "plataforma/consola.h"
 #include "plataforma/graficos.h"
@@ -10,6 +11,8 @@
 #include "reloj.h"
 
 namespace {
+
+using namespace colores;
 
 // Key codes. Only upper-case letters act.
 constexpr unsigned char TECLA_S = 83;
@@ -23,10 +26,6 @@ constexpr unsigned char TECLA_CERO = 48;
 constexpr std::int16_t SIN_RESULTADO = 0;
 constexpr std::int16_t PERDIDA = 1;
 constexpr std::int16_t GANADA = 2;
-
-constexpr int BLANCO = 15;
-constexpr int ROJO = 4;
-constexpr int NEGRO = 0;
 
 // The dial sits left of the counter box; its hand steps back 10 degrees.
 constexpr std::int16_t RELOJ_X = 200;

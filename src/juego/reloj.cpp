@@ -2,21 +2,19 @@
 
 #include <cmath>
 
+#include "colores.h"
 #include "plataforma/graficos.h"
 #include "plataforma/tiempo.h"
 
 namespace {
 
+using namespace colores;
+
 // Six digits, not full-precision pi: several tick and hand pixels depend on it.
 constexpr double PI_DEL_RELOJ = 3.14159;
 
-constexpr int NEGRO = 0;
-constexpr int AZUL = 1;
-constexpr int ROJO = 4;
-constexpr int AZUL_CLARO = 9;
-constexpr int AMARILLO = 14;
 // The face, and the colour that erases the hand.
-constexpr int fondo = 12;
+constexpr int fondo = ROJO_CLARO;
 
 // A share of the radius in integer arithmetic, truncated, as every radius of
 // the dial is taken.
