@@ -1,0 +1,142 @@
+# Shared by the hardening tests of the real window: starts openbox and the
+# game in the current X display, reads the window's picture, and waits.
+#   source comun_ventana.sh COLORINES CAPTURA_VENTANA
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display: skipped (make test runs these under Xvfb)"
+    exit 77
+fi
+
+JUEGO=$1
+CAPTURA=$2
+TRABAJO=$(mktemp -d)
+JUEGO_PID=""
+GESTOR_PID=""
+VENTANA=""
+
+limpia() {
+    [ -n "$JUEGO_PID" ] && kill "$JUEGO_PID" 2>/dev/null || true
+    [ -n "$GESTOR_PID" ] && kill "$GESTOR_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$TRABAJO"
+}
+trap limpia EXIT
+
+falla() {
+    echo "FAIL: $*" >&2
+    [ -s "$TRABAJO/salida" ] && { echo "--- game output:" >&2; cat "$TRABAJO/salida" >&2; }
+    exit 1
+}
+
+# Runs "$@" until it succeeds, for up to about $1 seconds.
+reintenta() {
+    local segundos=$1
+    shift
+    local i
+    for i in $(seq $((segundos * 20))); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+arranca_gestor() {
+    # A display that already has a window manager keeps it.
+    wmctrl -m >/dev/null 2>&1 && return 0
+    # Ready once it has run its start-up command: a window mapped while it
+    # is still starting can wait forever to be shown.
+    openbox --startup "touch $TRABAJO/gestor_listo" >/dev/null 2>&1 &
+    GESTOR_PID=$!
+    reintenta 10 test -e "$TRABAJO/gestor_listo" || falla "openbox did not start"
+    reintenta 10 wmctrl -m >/dev/null 2>&1 || falla "openbox did not start"
+}
+
+arranca_juego() {
+    "$JUEGO" >"$TRABAJO/salida" 2>&1 &
+    JUEGO_PID=$!
+    VENTANA=$(timeout 10 xdotool search --sync --onlyvisible --pid "$JUEGO_PID" --name '^Colorines$' |
+        head -n1) || true
+    [ -n "$VENTANA" ] || falla "no window titled Colorines"
+    # Top left, so that as much of the window as can be is on the screen.
+    wmctrl -i -r "$VENTANA" -e 0,0,0,-1,-1
+    activa
+}
+
+activa() { xdotool windowactivate --sync "$VENTANA" 2>/dev/null || true; }
+
+# Sends keys to the window as a keyboard would.
+teclea() {
+    activa
+    xdotool key "$@"
+}
+
+geometria() {
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$VENTANA")"
+    echo "$WIDTH $HEIGHT"
+}
+
+tamano() { geometria | tr ' ' x; }
+es_tamano() { [ "$(tamano)" = "$1" ]; }
+
+# The window's picture, cut out of its letterbox: $1 gets the 640 x 480
+# picture; fails when the window shows anything but the picture at a whole
+# scale inside black bars.
+captura() {
+    local g
+    g=$(geometria)
+    xwd -id "$VENTANA" -silent 2>/dev/null | convert xwd:- png:"$TRABAJO/ventana.png" 2>/dev/null &&
+        "$CAPTURA" recorta "$TRABAJO/ventana.png" "$1" $g 2>"$TRABAJO/recorte"
+}
+
+# The window shows the picture $1 (on the zone $2, if given).
+muestra() {
+    captura "$TRABAJO/ahora.png" && "$CAPTURA" igual "$TRABAJO/ahora.png" "$@" 2>/dev/null
+}
+
+# What the window shows, as captura_ventana lee reads it.
+lectura() {
+    captura "$TRABAJO/leida.png" && "$CAPTURA" lee "$TRABAJO/leida.png"
+}
+lee_como() { [ "$(lectura 2>/dev/null)" = "$1" ]; }
+lee_que_empieza() { [[ "$(lectura 2>/dev/null)" == "$1"* ]]; }
+
+# The window point over a point of the 640 x 480 picture, wherever the
+# window puts the picture: the middle of that pixel's square.
+punto_en_ventana() {
+    local ancho alto escala
+    read -r ancho alto <<<"$(geometria)"
+    escala=$((ancho / 640 < alto / 480 ? ancho / 640 : alto / 480))
+    echo $(((ancho - 640 * escala) / 2 + $1 * escala + escala / 2)) \
+        $(((alto - 480 * escala) / 2 + $2 * escala + escala / 2))
+}
+
+# Clicks at a point of the picture; more xdotool commands may follow in the
+# same call, at once (a plain click sleeps 100 ms after itself).
+pulsa() {
+    local x=$1 y=$2
+    shift 2
+    xdotool mousemove --window "$VENTANA" $(punto_en_ventana "$x" "$y") click --delay 0 1 "$@"
+}
+
+ahora_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Runs "$@"; the program must then end within $2 ms with status $3.
+# $1 names the state, for the messages.
+termina_tras() {
+    local que=$1 limite=$2 esperado=$3 desde ms estado=0
+    shift 3
+    desde=$(ahora_ms)
+    "$@"
+    while kill -0 "$JUEGO_PID" 2>/dev/null && [ $(($(ahora_ms) - desde)) -lt 5000 ]; do
+        sleep 0.01
+    done
+    ms=$(($(ahora_ms) - desde))
+    kill -0 "$JUEGO_PID" 2>/dev/null && falla "$que: still running 5 s later"
+    wait "$JUEGO_PID" || estado=$?
+    JUEGO_PID=""
+    [ "$estado" = "$esperado" ] || falla "$que: exit status $estado, not $esperado"
+    [ "$ms" -le "$limite" ] || falla "$que: the program took $ms ms to end"
+    echo "$que: ended in $ms ms with status $estado"
+}
