@@ -92,6 +92,7 @@ class MaquinaSdl final : public Maquina {
     bool atiende_tecla(const SDL_KeyboardEvent& e);
     void atiende_texto(const char* texto);
     void mueve_raton(int x, int y);
+    void mide_ventana(int ancho, int alto);
     bool atiende_boton(const SDL_MouseButtonEvent& e);
     void alterna_pantalla_completa();
     void aplica_puntero(bool visible);
@@ -111,6 +112,12 @@ class MaquinaSdl final : public Maquina {
     // its own (exposed, resized) without the game drawing again.
     bool repintar_ = false;
     int puntero_ = -1;
+    // The window's size as the events handled so far have left it. SDL
+    // takes a new size in as soon as it reads it, ahead of the queued events
+    // that came before; a click made just before a resize belongs to the
+    // old size.
+    Tamano ventana_medida_;
+    Tamano dibujable_medido_;
     bool primer_fotograma_marcado_ = false;
     // COLORINES_TRAZA=1: button events and presents on standard error, with
     // their calendar time, for measuring the time from a click to its frame.
@@ -157,6 +164,9 @@ bool MaquinaSdl::crea_ventana() {
     pintor_ = SDL_CreateRenderer(ventana_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (pintor_ == nullptr) pintor_ = SDL_CreateRenderer(ventana_, -1, 0);
     if (pintor_ == nullptr || !crea_textura()) return false;
+    int ancho = 0, alto = 0;
+    SDL_GetWindowSize(ventana_, &ancho, &alto);
+    mide_ventana(ancho, alto);
     aplica_puntero(false);
     SDL_ShowWindow(ventana_);
     SDL_StartTextInput();
@@ -336,9 +346,12 @@ bool MaquinaSdl::atiende_ventana(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
         termina(0);
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        mide_ventana(e.data1, e.data2);
+        repintar_ = true;
+        return true;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
         repintar_ = true;
@@ -369,11 +382,21 @@ void MaquinaSdl::atiende_texto(const char* texto) {
     }
 }
 
-void MaquinaSdl::mueve_raton(int x, int y) {
-    Tamano ventana, dibujable;
-    SDL_GetWindowSize(ventana_, &ventana.ancho, &ventana.alto);
+void MaquinaSdl::mide_ventana(int ancho, int alto) {
+    // Drawable pixels per point do not change with the size.
+    Tamano ahora, dibujable;
+    SDL_GetWindowSize(ventana_, &ahora.ancho, &ahora.alto);
     SDL_GetRendererOutputSize(pintor_, &dibujable.ancho, &dibujable.alto);
-    const Punto p = punto_logico({x, y}, ventana, dibujable);
+    ventana_medida_ = {ancho, alto};
+    dibujable_medido_ = dibujable;
+    if (ahora.ancho > 0 && ahora.alto > 0) {
+        dibujable_medido_ = {static_cast<int>(std::int64_t{ancho} * dibujable.ancho / ahora.ancho),
+                             static_cast<int>(std::int64_t{alto} * dibujable.alto / ahora.alto)};
+    }
+}
+
+void MaquinaSdl::mueve_raton(int x, int y) {
+    const Punto p = punto_logico({x, y}, ventana_medida_, dibujable_medido_);
     raton().mueve(p.x, p.y);
 }
 
