@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Floods of keys on the real window: a key held down for 10 s (auto-repeat)
+# and bursts of 10,000 typed keys. The queue stays bounded and keeps the
+# keys it took, in order; memory stays flat; the game goes on and acts on
+# the key that follows a flood.
+#   prueba_teclas.sh COLORINES SONDA_TECLAS CAPTURA_VENTANA
+source "$(dirname "$0")/comun_ventana.sh" "$1" "$3"
+SONDA=$2
+
+# 10,000 lower-case letters, the same every run.
+python3 -c "
+import random
+r = random.Random(7)
+print(''.join(r.choice('abcdefghijklmnopqrstuvwxyz') for _ in range(10000)), end='')
+" >"$TRABAJO/rafaga"
+RAFAGA=$(cat "$TRABAJO/rafaga")
+
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$JUEGO_PID/status"; }
+vivo() { kill -0 "$JUEGO_PID" 2>/dev/null || falla "$1: the program is gone"; }
+
+arranca_sonda() {
+    "$SONDA" "$@" >"$TRABAJO/sonda" 2>&1 &
+    JUEGO_PID=$!
+    reintenta 10 grep -q '^lista$' "$TRABAJO/sonda" || falla "the key probe did not start"
+    VENTANA=$(timeout 10 xdotool search --sync --onlyvisible --pid "$JUEGO_PID" --name '^Colorines$' |
+        head -n1) || true
+    [ -n "$VENTANA" ] || falla "no window for the key probe"
+    activa
+}
+
+# The codes the probe has taken, as letters, the ESC that ends it left out.
+tomadas() { grep -E '^[0-9]+$' "$TRABAJO/sonda" | grep -v '^27$' | awk '{ printf "%c", $1 }'; }
+
+arranca_gestor
+
+# A held key repeats, each repeat one key, none twice: at the X server's
+# default rate (25 a second after 660 ms) that is some 230 in 10 s.
+arranca_sonda
+xdotool keydown a
+sleep 10
+xdotool keyup a
+sleep 0.3
+teclea Escape
+termina_tras "key probe, a held for 10 s" 2000 0 true
+n=$(tomadas | wc -c)
+[ -z "$(tomadas | tr -d a)" ] || falla "a held a gave other keys: $(tomadas | tr -d a | head -c 40)"
+[ "$n" -ge 100 ] && [ "$n" -le 300 ] || falla "a held for 10 s gave $n keys"
+echo "key probe: a held for 10 s gave $n keys, all a"
+
+# A probe that reads nothing for 2 s while a burst comes: the queue keeps
+# the first 64 codes and drops what comes while it is full; once the probe
+# reads, every key that follows is taken. So it takes the burst's first 64
+# and then one unbroken run up to the burst's end.
+arranca_sonda 2000
+xdotool type --delay 0 "$RAFAGA"
+sleep 0.5
+teclea Escape
+termina_tras "key probe, 10,000 typed keys" 2000 0 true
+tomadas >"$TRABAJO/tomadas"
+python3 - "$TRABAJO/rafaga" "$TRABAJO/tomadas" <<'PYTHON' ||
+import sys
+enviadas = open(sys.argv[1]).read()
+tomadas = open(sys.argv[2]).read()
+cola = 64
+print(f"key probe: {len(tomadas)} of {len(enviadas)} keys taken")
+ok = len(tomadas) >= cola and tomadas[:cola] == enviadas[:cola] and enviadas.endswith(tomadas[cola:])
+sys.exit(0 if ok else 1)
+PYTHON
+    falla "key probe: the keys taken are not the burst's first 64 and then its end"
+
+# The game at the prompt: a held key, then a burst and an S right behind it,
+# which must start a game; in the game, a burst and a P right behind it,
+# which must pause it; then ESC ends the pause and, taken next, the game.
+arranca_juego
+reintenta 5 lee_como "pregunta 0" || falla "the first prompt does not show"
+antes=$(rss)
+xdotool keydown a
+sleep 10
+xdotool keyup a
+vivo "a held at the prompt"
+reintenta 5 lee_como "pregunta 0" || falla "the prompt changed after a held a"
+tras_sujetar=$(rss)
+
+xdotool type --delay 0 "$RAFAGA"
+teclea shift+s
+reintenta 10 lee_que_empieza "partida 10 0" || falla "the S after a burst did not start a game"
+tras_rafaga=$(rss)
+
+xdotool type --delay 0 "$RAFAGA"
+teclea shift+p
+en_pausa() { [ "$(lectura | cut -d' ' -f4)" = 1 ]; }
+reintenta 10 en_pausa || falla "the P after a burst in a game did not pause it"
+tras_otra=$(rss)
+echo "game: RSS ${antes} kB at the prompt, ${tras_sujetar} kB after a held key," \
+    "${tras_rafaga} kB after 10,000 keys, ${tras_otra} kB after 10,000 more"
+# The second burst finds every buffer the first one grew.
+[ "$tras_otra" -le $((tras_rafaga + 256)) ] ||
+    falla "memory grew by $((tras_otra - tras_rafaga)) kB over the second burst"
+[ "$tras_rafaga" -le $((antes + 4096)) ] ||
+    falla "memory grew by $((tras_rafaga - antes)) kB over a burst"
+# One ESC: it ends the pause, stays queued, and is taken next as a key.
+termina_tras "ESC in a pause" 2000 0 teclea Escape
+echo ok
