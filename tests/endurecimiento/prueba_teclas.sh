@@ -8,11 +8,8 @@ source "$(dirname "$0")/comun_ventana.sh" "$1" "$3"
 SONDA=$2
 
 # 10,000 lower-case letters, the same every run.
-python3 -c "
-import random
-r = random.Random(7)
-print(''.join(r.choice('abcdefghijklmnopqrstuvwxyz') for _ in range(10000)), end='')
-" >"$TRABAJO/rafaga"
+awk 'BEGIN { srand(7); for (i = 0; i < 10000; i++) printf "%c", 97 + int(rand() * 26) }' \
+    >"$TRABAJO/rafaga"
 RAFAGA=$(cat "$TRABAJO/rafaga")
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$JUEGO_PID/status"; }
@@ -29,7 +26,7 @@ arranca_sonda() {
 }
 
 # The codes the probe has taken, as letters, the ESC that ends it left out.
-tomadas() { grep -E '^[0-9]+$' "$TRABAJO/sonda" | grep -v '^27$' | awk '{ printf "%c", $1 }'; }
+tomadas() { grep -E '^[0-9]+$' "$TRABAJO/sonda" | grep -v '^27$' | awk '{ printf "%c", $1 + 0 }'; }
 
 arranca_gestor
 
@@ -56,16 +53,11 @@ xdotool type --delay 0 "$RAFAGA"
 sleep 0.5
 teclea Escape
 termina_tras "key probe, 10,000 typed keys" 2000 0 true
-tomadas >"$TRABAJO/tomadas"
-python3 - "$TRABAJO/rafaga" "$TRABAJO/tomadas" <<'PYTHON' ||
-import sys
-enviadas = open(sys.argv[1]).read()
-tomadas = open(sys.argv[2]).read()
-cola = 64
-print(f"key probe: {len(tomadas)} of {len(enviadas)} keys taken")
-ok = len(tomadas) >= cola and tomadas[:cola] == enviadas[:cola] and enviadas.endswith(tomadas[cola:])
-sys.exit(0 if ok else 1)
-PYTHON
+tomadas=$(tomadas)
+cola=64
+echo "key probe: ${#tomadas} of ${#RAFAGA} keys taken"
+[ "${#tomadas}" -ge "$cola" ] && [ "${tomadas:0:cola}" = "${RAFAGA:0:cola}" ] &&
+    [ "${RAFAGA: -$((${#tomadas} - cola))}" = "${tomadas:cola}" ] ||
     falla "key probe: the keys taken are not the burst's first 64 and then its end"
 
 # The game at the prompt: a held key, then a burst and an S right behind it,
