@@ -170,7 +170,9 @@ bool MaquinaSdl::crea_ventana() {
     aplica_puntero(false);
     SDL_ShowWindow(ventana_);
     SDL_StartTextInput();
-    repinta();
+    // No picture of its own yet: the game's first poll presents the screen
+    // initgraph has just cleared, and a blank repaint here would only cost a
+    // whole window's worth of scaling on the way to it.
     return true;
 }
 
@@ -287,7 +289,9 @@ void MaquinaSdl::recoge_entrada() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         atiende(e);
-    repinta_si_hace_falta();
+    // An exposed or resized window is repainted when the poll waits: a poll
+    // that presents repaints it anyway, and painting it twice costs a frame's
+    // worth of scaling.
 }
 
 void MaquinaSdl::espera(std::int64_t hasta_us) {
@@ -296,6 +300,7 @@ void MaquinaSdl::espera(std::int64_t hasta_us) {
         if (falta > 0) std::this_thread::sleep_for(std::chrono::microseconds(falta));
         return;
     }
+    repinta_si_hace_falta();
     for (;;) {
         const std::int64_t falta = hasta_us - reloj_us();
         if (falta <= 0) return;
