@@ -256,8 +256,12 @@ void MaquinaSdl::repinta() {
     if (SDL_GetRendererOutputSize(pintor_, &ancho, &alto) != 0) return;
     const Rectangulo r = encuadre({ancho, alto});
     const SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
-    SDL_SetRenderDrawColor(pintor_, 0, 0, 0, 255);
-    SDL_RenderClear(pintor_);
+    // The bars only: where the picture covers the window, clearing first
+    // would fill every pixel twice.
+    if (r.x != 0 || r.y != 0 || r.ancho != ancho || r.alto != alto) {
+        SDL_SetRenderDrawColor(pintor_, 0, 0, 0, 255);
+        SDL_RenderClear(pintor_);
+    }
     SDL_RenderCopy(pintor_, textura_, nullptr, &destino);
     SDL_RenderPresent(pintor_);
 }
