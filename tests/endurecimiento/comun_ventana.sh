@@ -25,6 +25,10 @@ trap limpia EXIT
 
 falla() {
     echo "FAIL: $*" >&2
+    # What the window showed, left in the working directory to look at.
+    for f in "$TRABAJO"/*.png; do
+        [ -e "$f" ] && cp "$f" "fallo_$(basename "$f")"
+    done
     [ -s "$TRABAJO/salida" ] && { echo "--- game output:" >&2; cat "$TRABAJO/salida" >&2; }
     exit 1
 }
@@ -42,11 +46,10 @@ reintenta() {
 }
 
 arranca_gestor() {
-    # A display that already has a window manager keeps it.
-    wmctrl -m >/dev/null 2>&1 && return 0
-    # Ready once it has run its start-up command: a window mapped while it
-    # is still starting can wait forever to be shown.
-    openbox --startup "touch $TRABAJO/gestor_listo" >/dev/null 2>&1 &
+    # Our own, replacing any other: one left over from a test before could
+    # still be on its way out. Ready once it has run its start-up command: a
+    # window mapped while it is still starting can wait forever to be shown.
+    openbox --replace --startup "touch $TRABAJO/gestor_listo" >/dev/null 2>&1 &
     GESTOR_PID=$!
     reintenta 10 test -e "$TRABAJO/gestor_listo" || falla "openbox did not start"
     reintenta 10 wmctrl -m >/dev/null 2>&1 || falla "openbox did not start"
@@ -63,7 +66,15 @@ arranca_juego() {
     activa
 }
 
-activa() { xdotool windowactivate --sync "$VENTANA" 2>/dev/null || true; }
+# Keys go wherever the focus is when they are pressed: activating a window
+# that has it already can take it away for a moment, and a window just
+# activated may get it a little later.
+tiene_el_foco() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$VENTANA" ]; }
+activa() {
+    tiene_el_foco && return 0
+    xdotool windowactivate --sync "$VENTANA" 2>/dev/null || true
+    reintenta 5 tiene_el_foco || falla "the window does not get the keyboard focus"
+}
 
 # Sends keys to the window as a keyboard would.
 teclea() {
@@ -113,11 +124,37 @@ punto_en_ventana() {
 }
 
 # Clicks at a point of the picture; more xdotool commands may follow in the
-# same call, at once (a plain click sleeps 100 ms after itself).
+# same call, at once (a plain click sleeps 100 ms after itself). The pointer
+# gets there first: a press that came with its motion still on the way would
+# be reported where the pointer was before.
 pulsa() {
     local x=$1 y=$2
     shift 2
-    xdotool mousemove --window "$VENTANA" $(punto_en_ventana "$x" "$y") click --delay 0 1 "$@"
+    xdotool mousemove --sync --window "$VENTANA" $(punto_en_ventana "$x" "$y")
+    sleep 0.05
+    xdotool click --delay 0 1 "$@"
+}
+
+# Presses a key and makes sure the X server delivered the press to the
+# window, pressing again if not (a key pressed just after a long auto-repeat
+# can go nowhere); gives how many presses it took. What the program does with
+# a press it was given is then up to it alone.
+pulsa_tecla_entregada() {
+    local tecla=$1 intento
+    for intento in 1 2 3; do
+        xev -id "$VENTANA" -event keyboard >"$TRABAJO/xev" 2>&1 &
+        local xev=$!
+        sleep 0.2
+        teclea "$tecla"
+        sleep 0.3
+        kill "$xev" 2>/dev/null || true
+        wait "$xev" 2>/dev/null || true
+        if grep -q '^KeyPress' "$TRABAJO/xev"; then
+            echo "$intento"
+            return 0
+        fi
+    done
+    falla "the X server never delivered a press of $tecla to the window"
 }
 
 ahora_ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -79,7 +79,7 @@ clic_en_grupo() {
     pulsa $donde "$@"
     $despues
     reintenta 5 muestra "$TRABAJO/asentada.png" tablero ||
-        falla "$estado: at $(tamano) the click at $donde did not remove that group, or the board did not settle as the rules say"
+        falla "$estado: at $(tamano) the click at $donde did not remove that group, or the board did not settle as the rules say $(cat "$TRABAJO/recorte")"
     reintenta 2 muestra "$TRABAJO/antes.png" fuera ||
         falla "$estado: the frame changed around the board"
 }

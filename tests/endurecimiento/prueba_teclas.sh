@@ -37,7 +37,8 @@ xdotool keydown a
 sleep 10
 xdotool keyup a
 sleep 0.3
-teclea Escape
+veces=$(pulsa_tecla_entregada Escape)
+[ "$veces" = 1 ] || echo "(the X server lost the first Escape after the held key: pressed $veces times)"
 termina_tras "key probe, a held for 10 s" 2000 0 true
 n=$(tomadas | wc -c)
 [ -z "$(tomadas | tr -d a)" ] || falla "a held a gave other keys: $(tomadas | tr -d a | head -c 40)"
