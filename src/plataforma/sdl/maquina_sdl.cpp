@@ -118,6 +118,10 @@ class MaquinaSdl final : public Maquina {
     // old size.
     Tamano ventana_medida_;
     Tamano dibujable_medido_;
+    // Likewise the window's top left on the desktop, where the desktop's
+    // pointer can be asked for.
+    Punto origen_medido_;
+    bool puntero_del_escritorio_ = false;
     bool primer_fotograma_marcado_ = false;
     // COLORINES_TRAZA=1: button events and presents on standard error, with
     // their calendar time, for measuring the time from a click to its frame.
@@ -167,6 +171,10 @@ bool MaquinaSdl::crea_ventana() {
     int ancho = 0, alto = 0;
     SDL_GetWindowSize(ventana_, &ancho, &alto);
     mide_ventana(ancho, alto);
+    SDL_GetWindowPosition(ventana_, &origen_medido_.x, &origen_medido_.y);
+    // Elsewhere SDL answers for the desktop's pointer with its own idea of it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    puntero_del_escritorio_ = driver != nullptr && SDL_strcasecmp(driver, "x11") == 0;
     aplica_puntero(false);
     SDL_ShowWindow(ventana_);
     SDL_StartTextInput();
@@ -355,6 +363,9 @@ bool MaquinaSdl::atiende_ventana(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
         termina(0);
+    case SDL_WINDOWEVENT_MOVED:
+        origen_medido_ = {e.data1, e.data2};
+        return false;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         mide_ventana(e.data1, e.data2);
         repintar_ = true;
@@ -413,8 +424,18 @@ bool MaquinaSdl::atiende_boton(const SDL_MouseButtonEvent& e) {
     const std::uint16_t bit = bit_de_boton(e.button);
     if (bit == 0) return false;
     // The change is reported where it happened, not where the pointer is
-    // when the game reads it.
-    mueve_raton(e.x, e.y);
+    // when the game reads it. SDL puts a button where it last saw the
+    // pointer move; a pointer that jumps back into a window that shrank
+    // from under it (a tablet, a remote desktop) moves nowhere SDL sees, and
+    // a click then landed at the window's edge. The desktop's pointer, taken
+    // against the window's place as the events so far left it, is right.
+    if (puntero_del_escritorio_) {
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        mueve_raton(x - origen_medido_.x, y - origen_medido_.y);
+    } else {
+        mueve_raton(e.x, e.y);
+    }
     std::uint16_t botones = raton().actual().botones;
     if (e.state == SDL_PRESSED) {
         botones |= bit;
