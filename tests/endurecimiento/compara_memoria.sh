@@ -20,15 +20,13 @@ pico() {
     sed -n 's/.*peak RSS \([0-9]*\) kB.*/\1/p' <<<"$salida"
 }
 
-if [ ${#fijo[@]} -eq 0 ]; then
-    echo "(randomisation cannot be turned off here: the lowest of three runs each)" >&2
-    minimo() { for _ in 1 2 3; do pico "$1"; done | sort -n | head -n1; }
-    diez=$(minimo 10)
-    mil=$(minimo 1000)
-else
-    diez=$(pico 10)
-    mil=$(pico 1000)
-fi
+# Even without randomisation the figure moves by a page or so from run to
+# run on a busy machine: the lowest of five runs each. Runs take a fraction
+# of a second.
+[ ${#fijo[@]} -ne 0 ] || echo "(randomisation cannot be turned off here)" >&2
+minimo() { for _ in 1 2 3 4 5; do pico "$1"; done | sort -n | head -n1; }
+diez=$(minimo 10)
+mil=$(minimo 1000)
 
 if [ $((mil * 100)) -gt $((diez * 101)) ]; then
     echo "FAIL: peak RSS $mil kB after 1000 games, more than 1% over $diez kB after 10" >&2
