@@ -10,7 +10,7 @@
 .PHONY: prueba-aguante soak prueba-valgrind prueba-memoria prueba-estatica prueba-endurecido
 
 ENDURECIMIENTO := tests/endurecimiento
-AGUANTE_PASADAS ?= 200000
+AGUANTE_PASADAS ?= 500000
 AGUANTE_SEMILLA ?= 1
 SOAK_PASADAS ?= 1000000
 SOAK_SEMILLA ?= $(shell date +%s)

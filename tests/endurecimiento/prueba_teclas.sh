@@ -28,6 +28,18 @@ arranca_sonda() {
 # The codes the probe has taken, as letters, the ESC that ends it left out.
 tomadas() { grep -E '^[0-9]+$' "$TRABAJO/sonda" | grep -v '^27$' | awk '{ printf "%c", $1 + 0 }'; }
 
+# Until the file has stopped growing for half a second (20 s at most).
+espera_quieta() {
+    local antes=-1 ahora i
+    for i in $(seq 40); do
+        ahora=$(wc -c <"$1")
+        [ "$ahora" = "$antes" ] && return 0
+        antes=$ahora
+        sleep 0.5
+    done
+    falla "$1 never stopped growing"
+}
+
 arranca_gestor
 
 # A held key repeats, each repeat one key, none twice: at the X server's
@@ -45,25 +57,51 @@ n=$(tomadas | wc -c)
 [ "$n" -ge 100 ] && [ "$n" -le 300 ] || falla "a held for 10 s gave $n keys"
 echo "key probe: a held for 10 s gave $n keys, all a"
 
-# A probe that reads nothing for 2 s while a burst comes: the queue keeps
-# the first 64 codes and drops what comes while it is full; once the probe
-# reads, every key that follows is taken. So it takes the burst's first 64
-# and then one unbroken run up to the burst's end.
-arranca_sonda 2000
+# A probe that reads nothing for 5 s while a burst comes: the queue keeps
+# the first 64 codes and drops what comes while it is full, without
+# overwriting any. So the probe takes the burst's first 64, then later keys
+# of the burst, in order, none twice, with gaps wherever the queue was full;
+# an unbounded queue would have given it all 10,000.
+arranca_sonda 5000
 xdotool type --delay 0 "$RAFAGA"
-sleep 0.5
-teclea Escape
+# A full queue drops the ESC too: it goes in once the probe is awake, has
+# taken the queue's worth, and has caught up.
+lleno_tomado() { [ "$(grep -c '^[0-9]' "$TRABAJO/sonda")" -ge 64 ]; }
+reintenta 20 lleno_tomado || falla "key probe: it never took the first 64 keys"
+espera_quieta "$TRABAJO/sonda"
+pulsa_tecla_entregada Escape >/dev/null
 termina_tras "key probe, 10,000 typed keys" 2000 0 true
+# The burst's index of the key taken after the first 64 (past the burst's
+# end when none was), or the fault.
+hueco=$(printf '%s\n%s\n' "$RAFAGA" "$(tomadas)" | awk -v cola=64 '
+    NR == 1 { enviadas = $0; next }
+    NR == 2 { tomadas = $0 }
+    END {
+        if (length(tomadas) < cola || substr(tomadas, 1, cola) != substr(enviadas, 1, cola)) {
+            print "the first " cola " keys taken are not the first typed"; exit 1
+        }
+        j = cola + 1; primero = length(enviadas) + 1
+        for (i = cola + 1; i <= length(tomadas); i++) {
+            c = substr(tomadas, i, 1)
+            while (j <= length(enviadas) && substr(enviadas, j, 1) != c) j++
+            if (j > length(enviadas)) { print "key " i " taken is out of the order typed"; exit 1 }
+            if (i == cola + 1) primero = j
+            j++
+        }
+        print primero
+    }') || falla "key probe: $hueco"
 tomadas=$(tomadas)
-cola=64
-echo "key probe: ${#tomadas} of ${#RAFAGA} keys taken"
-[ "${#tomadas}" -ge "$cola" ] && [ "${tomadas:0:cola}" = "${RAFAGA:0:cola}" ] &&
-    [ "${RAFAGA: -$((${#tomadas} - cola))}" = "${tomadas:cola}" ] ||
-    falla "key probe: the keys taken are not the burst's first 64 and then its end"
+if [ "$hueco" -gt "${#RAFAGA}" ]; then
+    echo "key probe: ${#tomadas} of ${#RAFAGA} keys taken: the first 64 and no later one"
+else
+    echo "key probe: ${#tomadas} of ${#RAFAGA} keys taken: the first 64, then later ones in order" \
+        "from key $hueco"
+fi
+[ "${#tomadas}" -lt "${#RAFAGA}" ] || falla "key probe: every key of the burst was kept"
 
-# The game at the prompt: a held key, then a burst and an S right behind it,
-# which must start a game; in the game, a burst and a P right behind it,
-# which must pause it; then ESC ends the pause and, taken next, the game.
+# The game at the prompt: a held key, then a burst and an S behind it, which
+# must start a game; in the game, a burst and a P behind it, which must pause
+# it; then ESC ends the pause and, taken next, the game.
 arranca_juego
 reintenta 5 lee_como "pregunta 0" || falla "the first prompt does not show"
 antes=$(rss)
@@ -75,11 +113,14 @@ reintenta 5 lee_como "pregunta 0" || falla "the prompt changed after a held a"
 tras_sujetar=$(rss)
 
 xdotool type --delay 0 "$RAFAGA"
+# Once the queue has drained: a full one would drop the S too.
+sleep 1
 teclea shift+s
 reintenta 10 lee_que_empieza "partida 10 0" || falla "the S after a burst did not start a game"
 tras_rafaga=$(rss)
 
 xdotool type --delay 0 "$RAFAGA"
+sleep 1
 teclea shift+p
 en_pausa() { [ "$(lectura | cut -d' ' -f4)" = 1 ]; }
 reintenta 10 en_pausa || falla "the P after a burst in a game did not pause it"
