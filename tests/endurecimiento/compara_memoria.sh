@@ -24,7 +24,8 @@ pico() {
 # run on a busy machine: the lowest of five runs each. Runs take a fraction
 # of a second.
 [ ${#fijo[@]} -ne 0 ] || echo "(randomisation cannot be turned off here)" >&2
-minimo() { for _ in 1 2 3 4 5; do pico "$1"; done | sort -n | head -n1; }
+# sed reads to the end: head could leave sort writing to a closed pipe.
+minimo() { for _ in 1 2 3 4 5; do pico "$1"; done | sort -n | sed -n 1p; }
 diez=$(minimo 10)
 mil=$(minimo 1000)
 
