@@ -66,7 +66,10 @@ std::uint16_t bit_de_boton(Uint8 boton) {
 class MaquinaSdl final : public Maquina {
   public:
     MaquinaSdl();
-    ~MaquinaSdl() override { cierra(); }
+    ~MaquinaSdl() override {
+        // At the program's end the window goes with the process (termina).
+        if (!terminando_) cierra();
+    }
     MaquinaSdl(const MaquinaSdl&) = delete;
     MaquinaSdl& operator=(const MaquinaSdl&) = delete;
 
@@ -105,6 +108,7 @@ class MaquinaSdl final : public Maquina {
     Uint64 frecuencia_ = 1;
     std::array<std::uint32_t, 16> argb_{};
     bool sdl_iniciado_ = false;
+    bool terminando_ = false;
     SDL_Window* ventana_ = nullptr;
     SDL_Renderer* pintor_ = nullptr;
     SDL_Texture* textura_ = nullptr;
@@ -211,8 +215,12 @@ void MaquinaSdl::cierra() {
     textura_ = nullptr;
     pintor_ = nullptr;
     ventana_ = nullptr;
-    if (sdl_iniciado_) SDL_Quit();
-    sdl_iniciado_ = false;
+    // Cleared first: an X error inside SDL_Quit ends the program from there,
+    // and the exit handlers come back here.
+    if (sdl_iniciado_) {
+        sdl_iniciado_ = false;
+        SDL_Quit();
+    }
 }
 
 void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
@@ -465,7 +473,12 @@ void MaquinaSdl::borra_consola() {
 }
 
 void MaquinaSdl::termina(int estado) {
-    cierra();
+    // SDL is not shut down: it races its own second connection to the
+    // display, whose wake-up for the window can reach the server after the
+    // window is gone; the error, read as SDL_Quit closes the display, made
+    // Xlib end the program with status 1 (or, through the exit handlers, a
+    // second SDL_Quit, a crash). The window goes with the process.
+    terminando_ = true;
     restaura_terminal();
     std::fflush(stdout);
     std::exit(estado);
