@@ -33,17 +33,7 @@ falla() {
     exit 1
 }
 
-# Runs "$@" until it succeeds, for up to about $1 seconds.
-reintenta() {
-    local segundos=$1
-    shift
-    local i
-    for i in $(seq $((segundos * 20))); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../reintenta.sh"
 
 arranca_gestor() {
     # Our own, replacing any other: one left over from a test before could

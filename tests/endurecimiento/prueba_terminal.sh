@@ -20,16 +20,7 @@ falla() {
     exit 1
 }
 
-reintenta() {
-    local segundos=$1
-    shift
-    local i
-    for i in $(seq $((segundos * 20))); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../reintenta.sh"
 
 ERROR="Error de graficos: Graphics hardware not detected"
 TECLA="Presione una tecla para terminar"

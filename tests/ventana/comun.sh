@@ -53,17 +53,7 @@ falla() {
     exit 1
 }
 
-# Runs "$@" until it succeeds, for up to about $1 seconds.
-reintenta() {
-    local segundos=$1
-    shift
-    local i
-    for i in $(seq $((segundos * 20))); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../reintenta.sh"
 
 sigue_viva() { kill -0 "$SONDA_PID" 2>/dev/null; }
 
