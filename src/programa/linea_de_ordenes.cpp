@@ -1,0 +1,79 @@
+#include "linea_de_ordenes.h"
+
+#include <array>
+
+#include "programa/version.h"
+
+namespace programa {
+
+namespace {
+
+struct Opcion {
+    std::string_view largo;
+    std::string_view corto;
+    // The name of its value in the usage, empty for an option without one.
+    std::string_view valor;
+    std::string_view ayuda;
+    void (*aplica)(Ordenes& ordenes, std::string_view valor);
+};
+
+constexpr std::array OPCIONES = {
+    Opcion{"--help", "-h", "", "muestra esta ayuda y termina",
+           [](Ordenes& o, std::string_view) { o.accion = Accion::muestra_ayuda; }},
+    Opcion{"--version", "", "", "muestra la versión y termina",
+           [](Ordenes& o, std::string_view) { o.accion = Accion::muestra_version; }},
+};
+
+const Opcion* busca(std::string_view argumento) {
+    for (const Opcion& opcion : OPCIONES) {
+        if (argumento == opcion.largo || (!opcion.corto.empty() && argumento == opcion.corto))
+            return &opcion;
+    }
+    return nullptr;
+}
+
+Ordenes rechaza(std::string motivo) {
+    return {Accion::error, std::move(motivo)};
+}
+
+} // namespace
+
+Ordenes lee_ordenes(int argc, const char* const argv[]) {
+    Ordenes ordenes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argumento = argv[i];
+        const Opcion* opcion = busca(argumento);
+        if (opcion == nullptr) return rechaza("opción desconocida: " + std::string(argumento));
+        std::string_view valor;
+        if (!opcion->valor.empty()) {
+            if (i + 1 == argc)
+                return rechaza("falta " + std::string(opcion->valor) + " tras " +
+                               std::string(argumento));
+            valor = argv[++i];
+        }
+        // Help and version win over anything else on the line.
+        const Accion antes = ordenes.accion;
+        opcion->aplica(ordenes, valor);
+        if (antes != Accion::juega && ordenes.accion == Accion::juega) ordenes.accion = antes;
+    }
+    return ordenes;
+}
+
+void escribe_uso(std::FILE* salida, std::string_view programa) {
+    std::fprintf(salida, "uso: %.*s [OPCIÓN]...\n", static_cast<int>(programa.size()),
+                 programa.data());
+    std::fputs("Colorines: un rompecabezas de casillas de colores.\n\nOpciones:\n", salida);
+    for (const Opcion& opcion : OPCIONES) {
+        std::string nombre = opcion.corto.empty() ? "    " : std::string(opcion.corto) + ", ";
+        nombre += opcion.largo;
+        if (!opcion.valor.empty()) nombre += " " + std::string(opcion.valor);
+        std::fprintf(salida, "  %-22s %.*s\n", nombre.c_str(),
+                     static_cast<int>(opcion.ayuda.size()), opcion.ayuda.data());
+    }
+}
+
+void escribe_version(std::FILE* salida) {
+    std::fprintf(salida, "colorines %s (%s)\n", VERSION, FECHA_DE_PUBLICACION);
+}
+
+} // namespace programa

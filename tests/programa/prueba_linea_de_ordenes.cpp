@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "programa/linea_de_ordenes.h"
+
+namespace {
+
+using programa::Accion;
+
+struct Caso {
+    const char* nombre;
+    std::vector<const char*> argumentos;
+    Accion esperada;
+};
+
+class LineaDeOrdenes : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(LineaDeOrdenes, DecideLaAccion) {
+    std::vector<const char*> argv = {"colorines"};
+    argv.insert(argv.end(), GetParam().argumentos.begin(), GetParam().argumentos.end());
+    const auto ordenes = programa::lee_ordenes(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(ordenes.accion, GetParam().esperada);
+    EXPECT_EQ(ordenes.motivo.empty(), GetParam().esperada != Accion::error) << ordenes.motivo;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LineaDeOrdenes,
+    ::testing::Values(Caso{"sin_nada", {}, Accion::juega},
+                      Caso{"ayuda", {"--help"}, Accion::muestra_ayuda},
+                      Caso{"ayuda_corta", {"-h"}, Accion::muestra_ayuda},
+                      Caso{"version", {"--version"}, Accion::muestra_version},
+                      Caso{"desconocida", {"--nada"}, Accion::error},
+                      Caso{"argumento_suelto", {"partida"}, Accion::error},
+                      Caso{"vacio", {""}, Accion::error},
+                      Caso{"prefijo_no_vale", {"--vers"}, Accion::error},
+                      Caso{"desconocida_tras_ayuda", {"--help", "--nada"}, Accion::error},
+                      Caso{"la_ultima_gana", {"--help", "--version"}, Accion::muestra_version}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
+    char* texto = nullptr;
+    std::size_t largo = 0;
+    std::FILE* salida = open_memstream(&texto, &largo);
+    programa::escribe_uso(salida, "colorines");
+    std::fclose(salida);
+    const std::string uso(texto, largo);
+    std::free(texto);
+    EXPECT_EQ(uso.rfind("uso: colorines", 0), 0u) << uso;
+    for (const char* opcion : {"--help", "--version"})
+        EXPECT_NE(uso.find(opcion), std::string::npos) << opcion;
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The program's own options end it before any window opens: with no display
+# to open and no key to read, the game itself would end with status 1 after
+# "Error de graficos".
+set -u
+colorines=$1
+fallos=0
+falla() { echo "FALLO: $*"; fallos=$((fallos + 1)); }
+
+ejecuta() {
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=ninguno "$colorines" "$@" \
+        </dev/null >salida.txt 2>errores.txt
+}
+
+ejecuta --help; estado=$?
+[ $estado -eq 0 ] || falla "--help: status $estado"
+grep -q '^uso: ' salida.txt || falla "--help: no usage on standard output"
+[ -s errores.txt ] && falla "--help: wrote to standard error: $(cat errores.txt)"
+
+ejecuta --version; estado=$?
+[ $estado -eq 0 ] || falla "--version: status $estado"
+grep -qE '^colorines [0-9]+\.[0-9]+\.[0-9]+ \([0-9]{4}-[0-9]{2}-[0-9]{2}\)$' salida.txt ||
+    falla "--version printed: $(cat salida.txt)"
+
+ejecuta --no-existe; estado=$?
+[ $estado -eq 2 ] || falla "unknown option: status $estado"
+grep -q '^uso: ' errores.txt || falla "unknown option: no usage on standard error"
+[ -s salida.txt ] && falla "unknown option: wrote to standard output: $(cat salida.txt)"
+grep -q 'Error de graficos' salida.txt errores.txt && falla "unknown option: the game started"
+
+rm -f salida.txt errores.txt
+[ $fallos -eq 0 ]
