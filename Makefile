@@ -60,5 +60,14 @@ include $(sort $(wildcard mk/*.mk))
 
 test: prueba-normal prueba-asan prueba-ventana $(PRUEBAS_EXTRA)
 
-bench: build
-	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+# The benchmarks that show frames in a real window run inside Xvfb, as the
+# start-up one does; the others need no display.
+BENCH_CON_PANTALLA := bench_presenta
+bench: deps-pruebas build
+	@for b in build/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  case " $(BENCH_CON_PANTALLA) " in \
+	    *" $$(basename "$$b") "*) tools/con_xvfb.sh "$$b" ;; \
+	    *) "$$b" ;; \
+	  esac || exit 1; \
+	done

@@ -28,16 +28,36 @@ arranca_sonda() {
 # The codes the probe has taken, as letters, the ESC that ends it left out.
 tomadas() { grep -E '^[0-9]+$' "$TRABAJO/sonda" | grep -v '^27$' | awk '{ printf "%c", $1 + 0 }'; }
 
-# Until the file has stopped growing for half a second (20 s at most).
-espera_quieta() {
-    local antes=-1 ahora i
-    for i in $(seq 40); do
-        ahora=$(wc -c <"$1")
-        [ "$ahora" = "$antes" ] && return 0
-        antes=$ahora
-        sleep 0.5
-    done
-    falla "$1 never stopped growing"
+# Codes still queued after the last click: those the probe had queued when
+# it saw the release, less those it has taken since; nothing until it has
+# seen one.
+por_tomar() {
+    awk '/^suelto / { n = $2; visto = 1; next } visto && /^[0-9]+$/ { n-- } END { if (visto) print n }' \
+        "$TRABAJO/sonda"
+}
+vacia_tras_el_clic() { [ "$(por_tomar)" = 0 ]; }
+
+# The game's trace (COLORINES_TRAZA=1) shows a button's release once the
+# game has read it from the window.
+sueltas() { grep -c '^raton [0-9]* arriba' "$TRABAJO/salida" || true; }
+mas_sueltas_que() { [ "$(sueltas)" -gt "$1" ]; }
+
+# Clicks where nothing takes a click (outside the board and the counter),
+# and waits until the program has read the click: the X server delivers a
+# window's events in order, and xdotool has returned only once the server
+# had taken all its keys, so every key typed before has then met the queue.
+# How long a loaded machine takes to get there is not the program's doing:
+# the bounds are for a hang.
+alcanza_a_la_sonda() {
+    pulsa 10 470
+    reintenta 60 vacia_tras_el_clic ||
+        falla "key probe: the flood not read 60 s after it was typed ($(por_tomar) codes queued)"
+}
+alcanza_al_juego() {
+    local antes
+    antes=$(sueltas)
+    pulsa 10 470
+    reintenta 60 mas_sueltas_que "$antes" || falla "the game did not read a click 60 s after a flood"
 }
 
 arranca_gestor
@@ -64,11 +84,10 @@ echo "key probe: a held for 10 s gave $n keys, all a"
 # an unbounded queue would have given it all 10,000.
 arranca_sonda 5000
 xdotool type --delay 0 "$RAFAGA"
-# A full queue drops the ESC too: it goes in once the probe is awake, has
-# taken the queue's worth, and has caught up.
-lleno_tomado() { [ "$(grep -c '^[0-9]' "$TRABAJO/sonda")" -ge 64 ]; }
-reintenta 20 lleno_tomado || falla "key probe: it never took the first 64 keys"
-espera_quieta "$TRABAJO/sonda"
+# A full queue drops the ESC too: it goes in once the probe has read the
+# whole flood and taken what its queue held then.
+alcanza_a_la_sonda
+[ "$(grep -c '^[0-9]' "$TRABAJO/sonda")" -ge 64 ] || falla "key probe: it never took the first 64 keys"
 pulsa_tecla_entregada Escape >/dev/null
 termina_tras "key probe, 10,000 typed keys" 2000 0 true
 # The burst's index of the key taken after the first 64 (past the burst's
@@ -102,6 +121,7 @@ fi
 # The game at the prompt: a held key, then a burst and an S behind it, which
 # must start a game; in the game, a burst and a P behind it, which must pause
 # it; then ESC ends the pause and, taken next, the game.
+export COLORINES_TRAZA=1
 arranca_juego
 reintenta 5 lee_como "pregunta 0" || falla "the first prompt does not show"
 antes=$(rss)
@@ -113,14 +133,16 @@ reintenta 5 lee_como "pregunta 0" || falla "the prompt changed after a held a"
 tras_sujetar=$(rss)
 
 xdotool type --delay 0 "$RAFAGA"
-# Once the queue has drained: a full one would drop the S too.
-sleep 1
+# Once the game has read the flood: a full queue would drop the S too. At the
+# prompt the game takes every queued code before it reads the window again.
+alcanza_al_juego
 teclea shift+s
 reintenta 10 lee_que_empieza "partida 10 0" || falla "the S after a burst did not start a game"
 tras_rafaga=$(rss)
 
 xdotool type --delay 0 "$RAFAGA"
-sleep 1
+# In a game every pass takes one code and reads the window.
+alcanza_al_juego
 teclea shift+p
 en_pausa() { [ "$(lectura | cut -d' ' -f4)" = 1 ]; }
 reintenta 10 en_pausa || falla "the P after a burst in a game did not pause it"

@@ -1,12 +1,20 @@
 // The real window's key queue seen from the game's side: opens the window,
 // prints "lista", and then prints every code getch gives, one a line, until
-// ESC, which ends it with status 0.
+// ESC, which ends it with status 0. Like getch, it polls the window only
+// while the queue is empty.
 //
 //   sonda_teclas [ESPERA_MS]
 //
 // With ESPERA_MS, it first waits that long without reading anything, as a
 // game busy drawing would, so that whatever is typed meanwhile meets the
 // queue at once.
+//
+// After the poll that brings a button's release it prints
+//   suelto N
+// with N the codes then queued. The X server delivers a window's events in
+// order, so a click sent after a flood of keys tells a test when every key
+// of the flood has met the queue, and how many codes are still to come
+// before the queue is empty and takes a key again.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +22,22 @@
 
 #include "plataforma/consola.h"
 #include "plataforma/graficos.h"
+#include "plataforma/maquina.h"
 #include "plataforma/sdl/maquina_sdl.h"
+
+namespace {
+
+void informa_de_los_botones() {
+    auto& raton = plataforma::raton();
+    while (raton.hay_cambios()) {
+        if (raton.lee().botones == 0) {
+            std::printf("suelto %zu\n", plataforma::teclas().cuantas());
+            std::fflush(stdout);
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     plataforma::instala_maquina_sdl();
@@ -25,10 +48,16 @@ int main(int argc, char* argv[]) {
     plataforma::outtextxy(100, 200, "sonda de teclas");
     // The first poll shows the window's picture.
     plataforma::kbhit();
+    informa_de_los_botones();
     std::printf("lista\n");
     std::fflush(stdout);
     if (argc > 1) std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[1])));
     for (;;) {
+        if (plataforma::teclas().vacia()) {
+            plataforma::kbhit();
+            informa_de_los_botones();
+            continue;
+        }
         const int codigo = plataforma::getch();
         std::printf("%d\n", codigo);
         std::fflush(stdout);
