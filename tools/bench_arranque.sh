@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the game's window against the least SDL2 program that shows a
 # frame: the time from starting the program to the return of its first
-# present, and the peak memory (maximum resident set) of the process. Runs
+# present, and the peak memory (the highest resident set, VmHWM) of the
+# process up to its first frame and a little idle time after it. Runs
 # inside an X display (make bench-arranque starts Xvfb), the programs taking
 # turns, so that all of them meet the machine in the same state.
 #   tools/bench_arranque.sh COLORINES VENTANA_MINIMA [RUNS]
@@ -23,7 +24,7 @@ set -euo pipefail
 JUEGO=$(realpath "$1")
 MINIMA=$(realpath "$2")
 VECES=${3:-11}
-META=1.20
+META=1.10
 TRABAJO=$(mktemp -d)
 PID=""
 
@@ -74,20 +75,22 @@ mide_tiempo() {
 }
 
 # Peak resident memory in kB, as the kernel counts it for the whole process,
-# in a run of its own under time(1): up to its first frame and a little idle
-# time after it.
+# in a run of its own: up to its first frame and a little idle time after it,
+# read while the program still runs. The maximum that time(1) reads once the
+# program has ended counts the way it ends too: the bare window shuts SDL down
+# and hands memory back first, and its maximum then comes out below the peak
+# it had shown while running; the game ends without shutting SDL down.
 mide_memoria() {
-    local errores=$TRABAJO/errores hijo
+    local errores=$TRABAJO/errores pico
     : >"$errores"
-    /usr/bin/time -f '%M' -o "$TRABAJO/memoria" "$@" >/dev/null 2>"$errores" &
+    "$@" >/dev/null 2>"$errores" &
     PID=$!
     espera_marca "$errores" >/dev/null
     sleep 0.2
-    hijo=$(pgrep -P "$PID")
-    cierra "$hijo"
-    wait "$PID" 2>/dev/null || true
+    pico=$(awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status")
+    cierra "$PID"
     PID=""
-    tail -n1 "$TRABAJO/memoria"
+    echo "$pico"
 }
 
 # The game's window size, from a run that is not measured.

@@ -87,6 +87,7 @@ class MaquinaSdl final : public Maquina {
 
   private:
     bool crea_ventana();
+    bool crea_pintor();
     bool crea_textura();
     void cierra();
     // Each returns true for input that ends a wait.
@@ -99,6 +100,9 @@ class MaquinaSdl final : public Maquina {
     bool atiende_boton(const SDL_MouseButtonEvent& e);
     void alterna_pantalla_completa();
     void aplica_puntero(bool visible);
+    Tamano tamano_dibujable();
+    void pinta_en_la_textura(const Pixeles& pixeles);
+    void pinta_en_la_superficie(const Pixeles& pixeles);
     void repinta();
     void repinta_si_hace_falta();
     void marca_primer_fotograma();
@@ -112,9 +116,17 @@ class MaquinaSdl final : public Maquina {
     SDL_Window* ventana_ = nullptr;
     SDL_Renderer* pintor_ = nullptr;
     SDL_Texture* textura_ = nullptr;
-    // The texture keeps the last picture, so the window can be repainted on
-    // its own (exposed, resized) without the game drawing again.
+    // The texture (or the window's own pixels) keeps the last picture, so
+    // the window can be repainted on its own (exposed, resized) without the
+    // game drawing again.
     bool repintar_ = false;
+    // Without a graphics card to scale the picture, the renderer's texture
+    // is one more copy of it in memory (1.2 MB), and the copy to the window
+    // one more pass over every pixel: the picture goes straight into the
+    // window's own pixels instead, scaled as it is turned into colours.
+    bool en_la_superficie_ = false;
+    // The size of the window's pixels the picture was last written into.
+    Tamano pintada_;
     int puntero_ = -1;
     // The window's size as the events handled so far have left it. SDL
     // takes a new size in as soon as it reads it, ahead of the queued events
@@ -166,12 +178,11 @@ bool MaquinaSdl::crea_ventana() {
         "Colorines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ANCHO * escala, ALTO * escala,
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (ventana_ == nullptr) return false;
-    // Set before the window is shown, so the window manager knows it at once.
+    if (!crea_pintor()) return false;
+    // Set before the window is shown, so the window manager knows it at once,
+    // and after the renderer, which can make the window anew for its
+    // drawing context (OpenGL on X11) without the hint.
     SDL_SetWindowMinimumSize(ventana_, ANCHO, ALTO);
-    // Vsync where it works; the pace comes from the frame clock either way.
-    pintor_ = SDL_CreateRenderer(ventana_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (pintor_ == nullptr) pintor_ = SDL_CreateRenderer(ventana_, -1, 0);
-    if (pintor_ == nullptr || !crea_textura()) return false;
     int ancho = 0, alto = 0;
     SDL_GetWindowSize(ventana_, &ancho, &alto);
     mide_ventana(ancho, alto);
@@ -186,6 +197,29 @@ bool MaquinaSdl::crea_ventana() {
     // initgraph has just cleared, and a blank repaint here would only cost a
     // whole window's worth of scaling on the way to it.
     return true;
+}
+
+bool MaquinaSdl::crea_pintor() {
+    // Vsync where it works; the pace comes from the frame clock either way.
+    pintor_ = SDL_CreateRenderer(ventana_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (pintor_ == nullptr) pintor_ = SDL_CreateRenderer(ventana_, -1, 0);
+    if (pintor_ == nullptr) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(pintor_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        // SDL draws a window through a renderer or into its own pixels, not
+        // both.
+        SDL_DestroyRenderer(pintor_);
+        pintor_ = nullptr;
+        // Colours are written a whole pixel at a time.
+        const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
+        if (superficie != nullptr && superficie->format->BytesPerPixel == 4) {
+            en_la_superficie_ = true;
+            return true;
+        }
+        pintor_ = SDL_CreateRenderer(ventana_, -1, SDL_RENDERER_SOFTWARE);
+        if (pintor_ == nullptr) return false;
+    }
+    return crea_textura();
 }
 
 bool MaquinaSdl::crea_textura() {
@@ -224,7 +258,20 @@ void MaquinaSdl::cierra() {
 }
 
 void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
-    if (textura_ == nullptr) return;
+    if (en_la_superficie_) {
+        pinta_en_la_superficie(pixeles);
+    } else if (textura_ != nullptr) {
+        pinta_en_la_textura(pixeles);
+    } else {
+        return;
+    }
+    aplica_puntero(puntero_visible);
+    repinta();
+    marca_primer_fotograma();
+    traza("presenta");
+}
+
+void MaquinaSdl::pinta_en_la_textura(const Pixeles& pixeles) {
     void* destino = nullptr;
     int paso = 0;
     if (SDL_LockTexture(textura_, nullptr, &destino, &paso) == 0) {
@@ -237,10 +284,47 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
         }
         SDL_UnlockTexture(textura_);
     }
-    aplica_puntero(puntero_visible);
-    repinta();
-    marca_primer_fotograma();
-    traza("presenta");
+}
+
+// Each row of the picture is turned into colours once, as wide as the scale
+// makes it, and copied down for the rest of its height; the bars around it
+// are filled black.
+void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
+    SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
+    if (superficie == nullptr || superficie->format->BytesPerPixel != 4) return;
+    std::array<std::uint32_t, 16> colores{};
+    for (std::size_t i = 0; i < colores.size(); ++i) {
+        colores[i] = SDL_MapRGB(superficie->format, static_cast<Uint8>(PALETA[i] >> 16),
+                                static_cast<Uint8>(PALETA[i] >> 8), static_cast<Uint8>(PALETA[i]));
+    }
+    const Rectangulo r = encuadre({superficie->w, superficie->h});
+    const int escala = r.ancho / ANCHO;
+    const SDL_Rect barras[] = {{0, 0, superficie->w, r.y},
+                               {0, r.y + r.alto, superficie->w, superficie->h - r.y - r.alto},
+                               {0, r.y, r.x, r.alto},
+                               {r.x + r.ancho, r.y, superficie->w - r.x - r.ancho, r.alto}};
+    for (const SDL_Rect& barra : barras) {
+        if (barra.w > 0 && barra.h > 0) SDL_FillRect(superficie, &barra, colores[0]);
+    }
+    if (SDL_MUSTLOCK(superficie) && SDL_LockSurface(superficie) != 0) return;
+    const std::uint8_t* origen = pixeles.data();
+    auto* fila = static_cast<std::uint8_t*>(superficie->pixels) +
+                 static_cast<std::ptrdiff_t>(r.y) * superficie->pitch +
+                 static_cast<std::ptrdiff_t>(r.x) * 4;
+    for (int y = 0; y < ALTO; ++y) {
+        auto* destino = reinterpret_cast<std::uint32_t*>(fila);
+        for (int x = 0; x < ANCHO; ++x) {
+            const std::uint32_t color = colores[*origen++ & 0x0F];
+            for (int i = 0; i < escala; ++i)
+                *destino++ = color;
+        }
+        for (int i = 1; i < escala; ++i)
+            std::copy_n(fila, r.ancho * 4,
+                        fila + static_cast<std::ptrdiff_t>(i) * superficie->pitch);
+        fila += static_cast<std::ptrdiff_t>(escala) * superficie->pitch;
+    }
+    if (SDL_MUSTLOCK(superficie)) SDL_UnlockSurface(superficie);
+    pintada_ = {superficie->w, superficie->h};
 }
 
 void MaquinaSdl::traza(const char* suceso, const char* detalle) {
@@ -265,8 +349,31 @@ void MaquinaSdl::aplica_puntero(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+Tamano MaquinaSdl::tamano_dibujable() {
+    Tamano t;
+    if (pintor_ != nullptr) {
+        SDL_GetRendererOutputSize(pintor_, &t.ancho, &t.alto);
+    } else {
+        SDL_GetWindowSizeInPixels(ventana_, &t.ancho, &t.alto);
+    }
+    return t;
+}
+
 void MaquinaSdl::repinta() {
     repintar_ = false;
+    if (en_la_superficie_) {
+        // A window of another size has new pixels, with no picture in them
+        // yet: the game's screen is presented again at the next pacing
+        // point.
+        const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
+        if (superficie == nullptr) return;
+        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto) {
+            pantalla().cambiada = true;
+            return;
+        }
+        SDL_UpdateWindowSurface(ventana_);
+        return;
+    }
     if (pintor_ == nullptr) return;
     int ancho = 0, alto = 0;
     if (SDL_GetRendererOutputSize(pintor_, &ancho, &alto) != 0) return;
@@ -359,7 +466,7 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
         // Textures are lost with the device: the game's picture is sent
         // again at the next pacing point.
-        if (!crea_textura()) termina(1);
+        if (!en_la_superficie_ && !crea_textura()) termina(1);
         pantalla().cambiada = true;
         return true;
     default:
@@ -414,7 +521,7 @@ void MaquinaSdl::mide_ventana(int ancho, int alto) {
     // Drawable pixels per point do not change with the size.
     Tamano ahora, dibujable;
     SDL_GetWindowSize(ventana_, &ahora.ancho, &ahora.alto);
-    SDL_GetRendererOutputSize(pintor_, &dibujable.ancho, &dibujable.alto);
+    dibujable = tamano_dibujable();
     ventana_medida_ = {ancho, alto};
     dibujable_medido_ = dibujable;
     if (ahora.ancho > 0 && ahora.alto > 0) {
