@@ -73,6 +73,54 @@ valida_instalacion "$TRABAJO/destino/usr/local" /usr/local/games/colorines arbol
 grep -q '<url\|<screenshot' "$TRABAJO/destino/usr/local/share/metainfo/$ID.metainfo.xml" &&
     falla "the metainfo names addresses, though no project home is set"
 
+paso "changelogs made from a CHANGELOG.md"
+# Entries across month, leap-day and century turns, where a day of the week
+# worked out by hand goes wrong first; each must read back in Debian's format
+# with the date GNU date gives, and as releases of a valid metainfo.
+FECHAS=(2026-12-22 2027-01-01 2027-02-28 2028-02-29 2028-03-01 2100-03-01 2000-01-01)
+{
+    printf '# Changes\n\nAn introduction, left out.\n'
+    for ((i = 0; i < ${#FECHAS[@]}; i++)); do
+        printf '\n## 1.%d.0 (%s)\n\n' $((${#FECHAS[@]} - i)) "${FECHAS[i]}"
+        printf -- '- A change with a semicolon; and <markup> & `code`, long enough\n'
+        printf -- '  to be wrapped at least once in the Debian form of this changelog entry.\n'
+        printf -- '- Change two.\n'
+    done
+} >"$TRABAJO/CHANGELOG.md"
+cat >"$TRABAJO/cambios.cmake" <<FIN
+include("$RAIZ/paquete/cambios.cmake")
+colorines_lee_cambios("\${FICHERO}" colorines "Ana <ana@example.org>" C)
+file(WRITE "$TRABAJO/changelog.prueba" "\${C_DEBIAN}")
+file(WRITE "$TRABAJO/releases.prueba" "\${C_RELEASES}")
+FIN
+cmake -DFICHERO="$TRABAJO/CHANGELOG.md" -P "$TRABAJO/cambios.cmake" ||
+    falla "paquete/cambios.cmake on a CHANGELOG.md of ${#FECHAS[@]} entries"
+for ((i = 0; i < ${#FECHAS[@]}; i++)); do
+    version=1.$((${#FECHAS[@]} - i)).0
+    entrada=$(dpkg-parsechangelog -l "$TRABAJO/changelog.prueba" --count 1 --offset "$i")
+    grep -qxF "Version: $version" <<<"$entrada" || falla "entry $((i + 1)) is not $version"
+    grep -qxF "Date: $(date -u -R -d "${FECHAS[i]}")" <<<"$entrada" || falla "$version is not dated ${FECHAS[i]}"
+    grep -qxF "Maintainer: Ana <ana@example.org>" <<<"$entrada" || falla "$version is not signed by its maintainer"
+    grep -qF "<release version=\"$version\" date=\"${FECHAS[i]}\">" "$TRABAJO/releases.prueba" ||
+        falla "the metainfo has no release $version of ${FECHAS[i]}"
+done
+awk 'length($0) > 80 && !/^ -- /' "$TRABAJO/changelog.prueba" | grep . && falla "changelog lines longer than 80"
+tr -s ' \n' ' ' <"$TRABAJO/changelog.prueba" |
+    grep -qF '* A change with a semicolon; and <markup> & `code`, long enough to be wrapped' ||
+    falla "the Debian changelog does not keep an item's words"
+# The releases in place of the real ones, in a metainfo that must still pass.
+mkdir -p "$TRABAJO/releases"
+awk -v releases="$TRABAJO/releases.prueba" '
+    /<\/releases>/ { dentro = 0 }
+    !dentro { print }
+    /<releases>/ { dentro = 1; while ((getline l < releases) > 0) print l }
+' "$TRABAJO/destino/usr/local/share/metainfo/$ID.metainfo.xml" >"$TRABAJO/releases/$ID.metainfo.xml"
+appstreamcli validate --no-net --strict "$TRABAJO/releases/$ID.metainfo.xml" >/dev/null ||
+    falla "a metainfo with the releases of that CHANGELOG.md does not validate"
+printf '# Changes\n\n## 1.0.0 (2026-12-22)\n\nFirst release.\n' >"$TRABAJO/CHANGELOG.md"
+cmake -DFICHERO="$TRABAJO/CHANGELOG.md" -P "$TRABAJO/cambios.cmake" >/dev/null 2>&1 &&
+    falla "a CHANGELOG.md entry that is not a list of items was taken"
+
 paso "the metainfo with a project home"
 PAGINA=https://forja.example/colorines/colorines
 cmake -S "$RAIZ" -B "$TRABAJO/con-pagina" -DCOLORINES_TESTS=OFF -DCOLORINES_BENCH=OFF \
