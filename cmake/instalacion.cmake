@@ -62,8 +62,9 @@ set(COLORINES_MANTENEDOR "The Colorines authors <colorines@colorines.invalid>"
 # none rather than one it does not own.
 set(COLORINES_PAGINA "" CACHE STRING "Address of the project's home page, e.g. https://github.com/OWNER/colorines")
 string(REGEX REPLACE "/+$" "" COLORINES_PAGINA_SIN_BARRA "${COLORINES_PAGINA}")
-if(COLORINES_PAGINA_SIN_BARRA MATCHES "[<>&\"' \t\n]")
-  message(FATAL_ERROR "COLORINES_PAGINA must be a plain address: ${COLORINES_PAGINA}")
+# It goes into XML and into the package's fields as it is.
+if(COLORINES_PAGINA_SIN_BARRA AND NOT COLORINES_PAGINA_SIN_BARRA MATCHES "^https?://[^<>&\"' \t\n]+$")
+  message(FATAL_ERROR "COLORINES_PAGINA must be a plain http(s) address: ${COLORINES_PAGINA}")
 endif()
 
 set(COLORINES_INSTALACION_DIR "${CMAKE_CURRENT_BINARY_DIR}/instalacion")
