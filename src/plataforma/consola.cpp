@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "grabadora.h"
 #include "maquina.h"
 
 namespace plataforma {
@@ -61,6 +62,7 @@ int printf(const char* format, ...) {
 }
 
 void exit(int status) {
+    graba_fin_del_programa(status);
     maquina().termina(status);
     // A machine's termina never comes back; this keeps the promise if one did.
     std::abort();
