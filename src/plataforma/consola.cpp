@@ -15,6 +15,7 @@ namespace {
 int tecla_de_consola() {
     // At end of input there is no key to wait for; the caller goes on.
     const int c = maquina().lee_consola();
+    graba_tecla_de_consola(c);
     return c < 0 ? 0 : c;
 }
 

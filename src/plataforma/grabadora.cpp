@@ -14,6 +14,9 @@ struct Grabacion {
     std::string pendiente;
     // The poll whose "sondeo" line was written last.
     std::int64_t sondeo_escrito = 0;
+    // The machine's set-up lines may still be written until the first order.
+    bool ordenes_escritas = false;
+    std::int64_t inicio_us = 0;
     // What a replay has been told so far.
     DriverRaton::Lectura raton_grabado{};
     std::int64_t segundo_grabado = 0;
@@ -39,9 +42,22 @@ void vacia() {
     g.pendiente.clear();
 }
 
+std::string en_segundos(std::int64_t us);
+
+// Before the first order: a session that meets input or its end with its
+// screen still shut, before any poll, runs on a machine without a display.
+void escribe_el_principio_de_las_ordenes() {
+    auto& g = grabacion();
+    g.ordenes_escritas = true;
+    if (!pantalla().abierta && sondeos() == 0) g.pendiente += "sin_pantalla\n";
+    // The calendar stands still between the readings written from here on.
+    g.pendiente += "reloj " + en_segundos(g.inicio_us) + "\n";
+}
+
 // One line at the poll under way (or, before the first, at the start).
 void anota(const std::string& linea) {
     auto& g = grabacion();
+    if (!g.ordenes_escritas) escribe_el_principio_de_las_ordenes();
     const std::int64_t n = sondeos();
     if (n != g.sondeo_escrito) {
         g.pendiente += "sondeo " + std::to_string(n) + "\n";
@@ -119,12 +135,7 @@ void empieza_grabacion(std::unique_ptr<SalidaDeGrabacion> salida, std::string_vi
     g.pendiente += "# Repítala con: colorines-guion FICHERO\n";
     g.pendiente += "inicio " + en_segundos(ahora) + "\n";
     g.pendiente += "huso " + std::to_string(m.desfase_local_s()) + "\n";
-    // The calendar stands still between the readings written below.
-    g.pendiente += "reloj " + en_segundos(ahora) + "\n";
-    if (g.raton_grabado.x != 0 || g.raton_grabado.y != 0) {
-        g.pendiente += "raton " + std::to_string(g.raton_grabado.x) + " " +
-                       std::to_string(g.raton_grabado.y) + "\n";
-    }
+    g.inicio_us = ahora;
     vacia();
 }
 
@@ -168,6 +179,13 @@ void graba_lectura_del_reloj(std::int64_t calendario_us) {
     if (segundo == g.segundo_grabado) return;
     g.segundo_grabado = segundo;
     anota("reloj " + en_segundos(calendario_us) + " " + std::to_string(lecturas_del_reloj()));
+    vacia();
+}
+
+void graba_tecla_de_consola(int tecla) {
+    if (!activa()) return;
+    // The end of the console's input reads as a key 0.
+    anota("codigo " + std::to_string(tecla < 0 ? 0 : tecla));
     vacia();
 }
 

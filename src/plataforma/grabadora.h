@@ -48,6 +48,9 @@ bool grabando();
 void graba_antes_del_sondeo();
 void graba_tras_el_sondeo(Sondeo que, bool retenida);
 void graba_lectura_del_reloj(std::int64_t calendario_us);
+// A key from the console, read while the screen is not open (-1 at the end
+// of its input).
+void graba_tecla_de_consola(int tecla);
 
 // The end of the session: the program ends with this status, or the machine's
 // window was closed. Both write the closing lines and, if a write failed on

@@ -115,8 +115,10 @@ std::string_view sin_comentario(std::string_view linea) {
 
 // A poll number no session reaches: 2^30 polls are years of play.
 constexpr std::int64_t SONDEO_MAXIMO = 1LL << 30;
-// Long enough for any poll to come.
-constexpr std::int64_t SIN_LIMITE_US = 1'000'000'000LL * MICROSEGUNDOS;
+// Long enough for any poll of a replay to come (each costs the virtual
+// machine 50 us), and short enough that a program waiting on its console
+// instead gets there in a moment.
+constexpr std::int64_t SIN_LIMITE_US = 100'000LL * MICROSEGUNDOS;
 
 // Plays the script's commands whenever the program has used up its time.
 class Director {
