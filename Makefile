@@ -9,7 +9,7 @@ PAQUETES_JUEGO := cmake g++ make pkg-config libsdl2-dev libpng-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev
 PAQUETES_PRUEBAS := $(PAQUETES_JUEGO) clang libclang-rt-14-dev \
 	xvfb xauth xdotool imagemagick x11-apps x11-utils openbox wmctrl libx11-dev \
-	desktop-file-utils appstream valgrind cppcheck clang-tidy tmux dpkg-dev file
+	desktop-file-utils appstream lintian valgrind cppcheck clang-tidy tmux dpkg-dev file
 
 define instala
 	@faltan=$$(for p in $(1); do \

@@ -46,7 +46,7 @@ struct Imagen {
 // outlines included.
 Imagen pinta_celdas(int n) {
     plataforma::MaquinaVirtual::instala();
-    int driver = plataforma::DETECT;
+    int driver = plataforma::DETECCION_AUTOMATICA;
     int modo = 0;
     plataforma::initgraph(&driver, &modo, "");
     plataforma::cleardevice();
