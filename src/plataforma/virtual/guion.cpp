@@ -150,8 +150,8 @@ class Director {
             const Orden& orden = o[siguiente_++];
             if (orden.tipo == Orden::Tipo::captura) {
                 captura(orden, m_.presentado());
-            } else if (orden.tipo == Orden::Tipo::fin || orden.tipo == Orden::Tipo::azar) {
-                ejecuta(orden);
+            } else if (orden.tipo == Orden::Tipo::fin) {
+                en_el_fin_ = true;
             }
         }
         return true;
