@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "../consola.h"
@@ -136,6 +137,9 @@ class Director {
         return false;
     }
 
+    // The status a recording says the program ended with, if it got there.
+    std::optional<std::int64_t> estado_grabado() const { return estado_grabado_; }
+
     // Once the program has ended: carries out the commands up to a fin that
     // comes later, if there is one (a screenshot then shows the last picture
     // presented). Gives whether the script reached its fin.
@@ -216,6 +220,7 @@ class Director {
             // astray and what follows runs with it still going.
             const std::int64_t n = sondeos();
             m_.concede(SIN_LIMITE_US, [n] { return sondeos() > n; });
+            estado_grabado_ = o.numero;
             return true;
         }
         case Orden::Tipo::cierra:
@@ -234,6 +239,7 @@ class Director {
     std::size_t siguiente_ = 0;
     bool soltar_pendiente_ = false;
     bool en_el_fin_ = false;
+    std::optional<std::int64_t> estado_grabado_;
 };
 
 // A recording cut short (the program killed, the disk full) ends in the
@@ -375,6 +381,11 @@ int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
     }
     // The director lives here: the machine must not call it any more.
     m.pon_director({});
+    if (const auto grabado = director.estado_grabado(); grabado && *grabado != estado) {
+        std::fprintf(stderr,
+                     "aviso: el programa termino con estado %d; en la grabacion, con %lld\n",
+                     estado, static_cast<long long>(*grabado));
+    }
     const bool hasta_el_fin = director.acaba();
     if (guion.es_grabacion && !hasta_el_fin) return ESTADO_GUION_AGOTADO;
     return estado;
