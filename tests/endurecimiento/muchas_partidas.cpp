@@ -123,6 +123,20 @@ class Partidas {
 
 } // namespace
 
+// Resident memory of the process's own (heap, stack, static data written
+// to), as the kernel counts it now; -1 where it does not say.
+long memoria_anonima_kb() {
+    std::FILE* estado = std::fopen("/proc/self/status", "r");
+    if (estado == nullptr) return -1;
+    char linea[256];
+    long kb = -1;
+    while (std::fgets(linea, sizeof linea, estado) != nullptr) {
+        if (std::sscanf(linea, "RssAnon: %ld kB", &kb) == 1) break;
+    }
+    std::fclose(estado);
+    return kb;
+}
+
 int main(int argc, char* argv[]) {
     if (argc != 2 || std::atoi(argv[1]) < 1) {
         std::fprintf(stderr, "uso: %s PARTIDAS\n", argv[0]);
@@ -138,6 +152,7 @@ int main(int argc, char* argv[]) {
     }
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    std::printf("%d games: peak RSS %ld kB\n", partidas.jugadas(), uso.ru_maxrss);
+    std::printf("%d games: peak RSS %ld kB, anonymous %ld kB\n", partidas.jugadas(), uso.ru_maxrss,
+                memoria_anonima_kb());
     return 0;
 }

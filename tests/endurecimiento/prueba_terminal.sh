@@ -8,9 +8,16 @@ set -euo pipefail
 
 JUEGO=$(realpath "$1")
 TRABAJO=$(mktemp -d)
-SOCKET="colorines-terminal-$$"
+# A tmux server of its own for each case: a server whose last session has
+# been killed goes away by itself a moment later, and a new session asked of
+# it meanwhile fails with "server exited unexpectedly".
+SOCKETS=()
+SOCKET=""
 limpia() {
-    tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    local s
+    for s in "${SOCKETS[@]}"; do
+        tmux -L "$s" kill-server 2>/dev/null || true
+    done
     rm -rf "$TRABAJO"
 }
 trap limpia EXIT
@@ -67,6 +74,8 @@ en_terminal() {
     local que=$1 esperado=$2
     shift 2
     rm -f "$TRABAJO/estado" "$TRABAJO/antes" "$TRABAJO/despues" "$TRABAJO/resto"
+    SOCKET="colorines-terminal-$$-${#SOCKETS[@]}"
+    SOCKETS+=("$SOCKET")
     tmux -L "$SOCKET" -f /dev/null new-session -d -s juego -x 100 -y 20 "bash $TRABAJO/envoltorio.sh"
     reintenta 10 espera_texto || falla "$que: the texts never showed: $(pantalla_tmux)"
     pantalla_tmux | grep -qF "$ERROR" || falla "$que: no graphics error text"
@@ -82,7 +91,7 @@ en_terminal() {
     [ ! -s "$TRABAJO/resto" ] || falla "$que: the program left '$(cat "$TRABAJO/resto")' unread"
     # The key is taken without echo: nothing follows the text.
     pantalla_tmux | grep -qE "${TECLA}\$" || falla "$que: the key was echoed: $(pantalla_tmux)"
-    tmux -L "$SOCKET" kill-session -t juego
+    tmux -L "$SOCKET" kill-server
     echo "$que: the two texts, then the key: status $estado, terminal mode kept, nothing left unread"
 }
 
