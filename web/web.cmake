@@ -1,0 +1,48 @@
+# The browser edition: the same game and platform services, the browser
+# machine of src/plataforma/web, built by emscripten (emcmake) into a folder
+# of static files. Included by the top-level CMakeLists.txt in place of the
+# native build.
+#   COLORINES_ICONO   the native build's colorines-icono, which paints the icons
+#   COLORINES_LICENCIA_PROPIA  our licence (LICENSE at the root by default)
+
+set(COLORINES_ICONO "" CACHE FILEPATH "The native build's colorines-icono")
+set(COLORINES_LICENCIA_PROPIA "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE" CACHE FILEPATH
+    "The licence of the game, copied to the site")
+
+add_compile_options(-Wall -Wextra)
+if(COLORINES_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+file(GLOB WEB_FUENTES CONFIGURE_DEPENDS
+     src/plataforma/*.cpp src/plataforma/web/*.cpp src/juego/*.cpp)
+add_executable(colorines src/principal_web.cpp ${WEB_FUENTES})
+target_include_directories(colorines PRIVATE src)
+target_compile_options(colorines PRIVATE -Oz -flto)
+
+# Asyncify lets the game's blocking loop give the browser control while it
+# waits. Only the calls on the way to a wait are instrumented: the game's
+# loops, the polls, and the machine's waits.
+set(WEB_ENLACE
+    -Oz -flto
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
+    -sMODULARIZE -sEXPORT_NAME=Colorines
+    -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
+    -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144
+    "-sINCOMING_MODULE_JS_API=[pagina,instantiateWasm,onRuntimeInitialized,onAbort]"
+    "-sEXPORTED_RUNTIME_METHODS=[HEAPU8]")
+string(REPLACE ";" " " WEB_ENLACE_TEXTO "${WEB_ENLACE}")
+target_link_options(colorines PRIVATE ${WEB_ENLACE})
+
+# The site: the page and its files from web/, the module and its script, the
+# icons, the licences; one build identifier in every file name the page asks
+# for, so that no cache can mix two builds.
+set(WEB_SITIO "${CMAKE_CURRENT_BINARY_DIR}/sitio")
+file(GLOB WEB_PLANTILLAS CONFIGURE_DEPENDS web/*.html web/*.js web/*.css web/*.webmanifest)
+add_custom_target(sitio ALL
+  COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tools/empaqueta_web.sh"
+          "${CMAKE_CURRENT_SOURCE_DIR}" "$<TARGET_FILE_DIR:colorines>" "${WEB_SITIO}"
+          "${PROJECT_VERSION}" "${COLORINES_ICONO}" "${COLORINES_LICENCIA_PROPIA}"
+  DEPENDS colorines ${WEB_PLANTILLAS} tools/empaqueta_web.sh tools/licencia_web.sh
+  COMMENT "Putting the site together in ${WEB_SITIO}"
+  VERBATIM)
