@@ -21,7 +21,15 @@ rm -rf "$nuevo"
 mkdir -p "$nuevo/iconos"
 trap 'rm -rf "$nuevo" "$nuevo.iconos"' EXIT
 
-cp "$construccion/colorines.js" "$construccion/colorines.wasm" "$web/pagina.js" "$web/estilo.css" "$nuevo/"
+# The page's own files go out without their comments and indentation: the
+# readable ones are in web/, and every byte is downloaded by every player.
+# Only whole-line comments are taken out, so no code or string is touched.
+compacta_js() { sed -e '/^[[:space:]]*\/\//d' -e 's/^[[:space:]]*//' -e '/^$/d' "$1"; }
+compacta_css() { sed -e '/^[[:space:]]*\/\*.*\*\/[[:space:]]*$/d' -e 's/^[[:space:]]*//' -e '/^$/d' "$1"; }
+
+cp "$construccion/colorines.js" "$construccion/colorines.wasm" "$nuevo/"
+compacta_js "$web/pagina.js" > "$nuevo/pagina.js"
+compacta_css "$web/estilo.css" > "$nuevo/estilo.css"
 "$icono" "$nuevo.iconos" 48 64 128 192 256 512
 for lado in 48 64 128 192 256 512; do
     cp "$nuevo.iconos/${lado}x${lado}/colorines.png" "$nuevo/iconos/colorines-$lado.png"
@@ -44,13 +52,15 @@ ficheros=$(cd "$nuevo" && {
 sustituye() {
     sed -e "s/@VERSION@/$version/g" -e "s/@CONSTRUCCION@/$id/g" "$1"
 }
-sustituye "$web/index.html" > "$nuevo/index.html"
+sustituye "$web/index.html" | sed 's/^[[:space:]]*//' > "$nuevo/index.html"
 sustituye "$web/manifest.webmanifest" > "$nuevo/manifest.webmanifest"
 {
     sustituye "$web/sw.js" | sed '/@FICHEROS@/,$d'
     printf '%s\n' "$ficheros"
     sustituye "$web/sw.js" | sed '1,/@FICHEROS@/d'
-} > "$nuevo/sw.js"
+} > "$nuevo/sw.js.completo"
+compacta_js "$nuevo/sw.js.completo" > "$nuevo/sw.js"
+rm "$nuevo/sw.js.completo"
 echo "$id" > "$nuevo/construccion.txt"
 
 rm -rf "$sitio"

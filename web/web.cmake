@@ -21,11 +21,17 @@ target_include_directories(colorines PRIVATE src)
 target_compile_options(colorines PRIVATE -Oz -flto)
 
 # Asyncify lets the game's blocking loop give the browser control while it
-# waits. Only the calls on the way to a wait are instrumented: the game's
-# loops, the polls, and the machine's waits.
+# waits. It instruments every function that may be on the stack during a
+# wait, and a call through a pointer (the machine's virtual functions) may be
+# any function; the ones below never wait, and leaving them out makes the
+# module a fifth smaller.
+set(WEB_NUNCA_ESPERAN
+    "printf_core" "out" "pad" "fmt_*" "vsnprintf" "snprintf" "plataforma::printf*"
+    "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*" "recoge_tiempo*")
+list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
 set(WEB_ENLACE
     -Oz -flto
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 "-sASYNCIFY_REMOVE=[${WEB_NUNCA_ESPERAN_LISTA}]"
     -sMODULARIZE -sEXPORT_NAME=Colorines
     -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
     -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144

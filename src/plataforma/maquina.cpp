@@ -33,6 +33,10 @@ struct Estado {
     std::int64_t tick_presentado = -1;
     bool puntero_presentado = false;
     std::int64_t presentados = 0;
+    // What the game could see at the last poll, and how many polls in a row
+    // have found it the same.
+    std::array<std::int64_t, 8> visto{};
+    int polls_iguales = 0;
 };
 
 Estado& estado() {
@@ -54,6 +58,49 @@ void presenta_si_hace_falta() {
     e.tick_presentado = tick_de(e.maquina->reloj_us());
     ++e.presentados;
     e.maquina->presenta(e.pantalla.pixeles, e.puntero_presentado);
+}
+
+// Everything a poll's caller can tell apart: its input, its picture, and
+// the whole seconds of its clocks.
+std::array<std::int64_t, 8> lo_que_ve_el_juego(Maquina& m) {
+    const auto& e = estado();
+    const DriverRaton::Lectura r = e.raton.actual();
+    return {static_cast<std::int64_t>(e.teclas.cuantas()),
+            r.x,
+            r.y,
+            r.botones,
+            e.raton.hay_cambios() ? 1 : 0,
+            e.raton.contador(),
+            e.presentados * 2 + (e.pantalla.cambiada ? 1 : 0),
+            m.calendario_us() / MICROSEGUNDOS};
+}
+
+// Polls in a row that find nothing new before the game counts as at rest:
+// more than a whole pass of a loop that polls the keyboard and the mouse
+// once each. An odd number, so that the same poll of such a loop is the one
+// that rests every second, and the other one reads the new second a tick
+// later at most, as without the rest.
+constexpr int POLLS_HASTA_EL_REPOSO = 3;
+
+// Where a poll with nothing to do waits until. A game at rest, one whose
+// polls keep finding the same keys, pointer and picture, can only be moved
+// on by input or by the clock; its clock readings of the time of day and of
+// the calendar change their seconds at the next whole second, so until then
+// the polls it would make each tick find what they found before. At rest the
+// wait lasts until that second or until input, whichever comes first: a
+// browser or a laptop then sleeps instead of waking sixty times a second for
+// nothing. Anything new (a key, a move, a drawing) ends the rest at once.
+std::int64_t fin_de_la_espera(Maquina& m) {
+    auto& e = estado();
+    const std::int64_t ahora = m.reloj_us();
+    const std::int64_t siguiente_tick = comienzo_del_tick(tick_de(ahora) + 1);
+    const auto visto = lo_que_ve_el_juego(m);
+    e.polls_iguales = visto == e.visto ? e.polls_iguales + 1 : 0;
+    e.visto = visto;
+    if (e.polls_iguales < POLLS_HASTA_EL_REPOSO) return siguiente_tick;
+    const std::int64_t en_el_segundo = m.calendario_us() % MICROSEGUNDOS;
+    const std::int64_t siguiente_segundo = ahora + (MICROSEGUNDOS - en_el_segundo);
+    return std::max(siguiente_tick, siguiente_segundo);
 }
 
 bool hay_entrada_para(Sondeo que) {
@@ -142,6 +189,8 @@ void instala_maquina(std::unique_ptr<Maquina> nueva) {
     e.tick_presentado = -1;
     e.puntero_presentado = false;
     e.presentados = 0;
+    e.visto = {};
+    e.polls_iguales = 0;
     reinicia_graficos();
     fija_azar(-1);
     srand(1);
@@ -166,7 +215,7 @@ void punto_de_espera(Sondeo que) {
         return;
     }
     if (hay_entrada_para(que)) return;
-    m.espera(comienzo_del_tick(tick_de(m.reloj_us()) + 1));
+    m.espera(fin_de_la_espera(m));
     if (tick_de(m.reloj_us()) != e.tick_presentado) presenta_si_hace_falta();
 }
 
