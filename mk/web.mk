@@ -12,6 +12,8 @@ PAQUETES_WEB := emscripten node-acorn binaryen nodejs python3
 PAQUETES_WEB_PRUEBAS := $(PAQUETES_WEB) chromium fonts-dejavu-core procps
 WEB_SITIO := build-web/sitio
 WEB_PUERTO ?= 8640
+# The game's licence, which the site carries.
+WEB_LICENCIA ?= $(CURDIR)/LICENSE
 # Emscripten's optimiser runs on whatever node there is, and finds Debian's
 # acorn only through NODE_PATH.
 WEB_ENTORNO := NODE_PATH=/usr/share/nodejs
@@ -27,14 +29,15 @@ deps-web-pruebas:
 # The icons are painted by the native build's colorines-icono.
 web: deps-web build
 	$(WEB_ENTORNO) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  -DCOLORINES_WERROR=ON -DCOLORINES_ICONO=$(CURDIR)/build/colorines-icono
+	  -DCOLORINES_WERROR=ON -DCOLORINES_ICONO=$(CURDIR)/build/colorines-icono \
+	  -DCOLORINES_LICENCIA_PROPIA=$(WEB_LICENCIA)
 	$(WEB_ENTORNO) cmake --build build-web -j $(JOBS)
 
 play-web: web
 	tools/sirve_web.sh $(WEB_SITIO) $(WEB_PUERTO)
 
 prueba-web: deps-web-pruebas web
-	node tests/web/pruebas.mjs $(WEB_SITIO) build/colorines-guion
+	node tests/web/pruebas.mjs $(WEB_SITIO) build/colorines-guion build/colorines-icono $(WEB_LICENCIA)
 
 bench-web: deps-web-pruebas web
 	node bench/web/bench_web.mjs $(WEB_SITIO)

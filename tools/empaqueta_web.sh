@@ -36,10 +36,10 @@ for lado in 48 64 128 192 256 512; do
 done
 "$fuentes/tools/licencia_web.sh" "$licencia" > "$nuevo/LICENCIA.txt"
 
-# The digest covers the templates too, so a change to the page alone is a
-# new build as well.
-id=$(cd "$nuevo" && cat colorines.js colorines.wasm pagina.js estilo.css iconos/*.png LICENCIA.txt \
-        "$web/index.html" "$web/manifest.webmanifest" "$web/sw.js" | sha256sum | cut -c1-16)
+# The digest covers the version and the templates too, so a change to the
+# page alone is a new build as well.
+id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm pagina.js estilo.css iconos/*.png LICENCIA.txt \
+        "$web/index.html" "$web/manifest.webmanifest" "$web/sw.js"; } | sha256sum | cut -c1-16)
 
 # What the service worker keeps for playing offline: the whole site.
 ficheros=$(cd "$nuevo" && {

@@ -54,10 +54,12 @@
     }
     escena.style.width = ancho + 'px';
     escena.style.height = alto + 'px';
-    lienzo.style.width = pw / dpr + 'px';
-    lienzo.style.height = ph / dpr + 'px';
-    lienzo.style.left = Math.floor((dw - pw) / 2) / dpr + 'px';
-    lienzo.style.top = Math.floor((dh - ph) / 2) / dpr + 'px';
+    // A transform rather than a CSS size: layout rounds sizes and places to
+    // 64ths of a CSS pixel, which at 1.25 or 3 device pixels per CSS pixel
+    // is off a whole device pixel by the far edge, and the picture's columns
+    // would then come out uneven.
+    var x = Math.floor((dw - pw) / 2) / dpr, y = Math.floor((dh - ph) / 2) / dpr;
+    lienzo.style.transform = 'translate(' + x + 'px,' + y + 'px) scale(' + pw / ANCHO / dpr + ')';
     repinta();
   }
 
@@ -218,8 +220,18 @@
     consola.scrollTop = consola.scrollHeight;
   }
 
+  // The page says where the program is, on its root element: en-marcha
+  // from the moment it takes input, then terminado with its status.
+  function anota_programa(como, estado) {
+    var raiz = document.documentElement;
+    raiz.setAttribute('data-programa', como);
+    if (estado === undefined) raiz.removeAttribute('data-estado');
+    else raiz.setAttribute('data-estado', String(estado));
+  }
+
   function termina(estado) {
     programa = null;
+    anota_programa('terminado', estado);
     document.getElementById('fin-texto').textContent =
       'Programa terminado (estado ' + estado + ')';
     fin.hidden = false;
@@ -270,7 +282,10 @@
     var opciones = {
       pagina: pagina,
       instantiateWasm: instancia,
-      onRuntimeInitialized: function () { programa = opciones; },
+      onRuntimeInitialized: function () {
+        programa = opciones;
+        anota_programa('en-marcha');
+      },
       onAbort: function (motivo) { avisa('El juego se detuvo: ' + motivo); }
     };
     Colorines(opciones);
