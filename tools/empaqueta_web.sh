@@ -45,7 +45,7 @@ id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm pagina.js
 ficheros=$(cd "$nuevo" && {
     echo "./"
     for f in pagina.js estilo.css colorines.js colorines.wasm manifest.webmanifest; do echo "$f?v=$id"; done
-    ls iconos/*.png
+    printf "iconos/colorines-%s.png\n" 48 192 512
     echo LICENCIA.txt
 } | sed 's/.*/  "&",/')
 

@@ -13,6 +13,7 @@
   var fin = document.getElementById('fin');
   var aviso = document.getElementById('aviso');
   var contexto = null;
+  var primera_vista = false;
 
   // The running program, and the module compiled once for every start.
   var programa = null;
@@ -249,6 +250,11 @@
     presenta: function (imagen, puntero) {
       contexto.putImageData(imagen, 0, 0);
       lienzo.style.cursor = puntero ? 'default' : 'none';
+      // For the load benchmark: the frame that first shows a picture.
+      if (!primera_vista) {
+        primera_vista = true;
+        requestAnimationFrame(function () { performance.mark('colorines-primer-fotograma'); });
+      }
     },
     escribe: escribe,
     borraConsola: function () { consola.textContent = ''; },
@@ -303,11 +309,10 @@
 
   ajusta();
   vigila_densidad();
-  var guion = document.createElement('script');
-  guion.src = 'colorines.js?v=' + construccion;
-  guion.onload = arranca;
-  guion.onerror = function () { avisa('No se pudo cargar el juego.'); };
-  document.head.appendChild(guion);
+  // The module's script comes before this one; it only defines Colorines,
+  // which a browser without WebAssembly never calls.
+  if (typeof Colorines === 'function') arranca();
+  else avisa('No se pudo cargar el juego.');
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function () {

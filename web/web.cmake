@@ -18,7 +18,7 @@ file(GLOB WEB_FUENTES CONFIGURE_DEPENDS
      src/plataforma/*.cpp src/plataforma/web/*.cpp src/juego/*.cpp)
 add_executable(colorines src/principal_web.cpp ${WEB_FUENTES})
 target_include_directories(colorines PRIVATE src)
-target_compile_options(colorines PRIVATE -Oz -flto)
+target_compile_options(colorines PRIVATE -Oz -flto -fno-rtti)
 
 # Asyncify lets the game's blocking loop give the browser control while it
 # waits. It instruments every function that may be on the stack during a
@@ -37,8 +37,14 @@ set(WEB_ENLACE
     -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144
     "-sINCOMING_MODULE_JS_API=[pagina,instantiateWasm,onRuntimeInitialized,onAbort]"
     "-sEXPORTED_RUNTIME_METHODS=[HEAPU8]")
-string(REPLACE ";" " " WEB_ENLACE_TEXTO "${WEB_ENLACE}")
 target_link_options(colorines PRIVATE ${WEB_ENLACE})
+# Binaryen's optimiser once more over the finished module, until it can do
+# no better: some 170 bytes fewer to download, compressed.
+find_program(WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET colorines POST_BUILD
+  COMMAND "${WASM_OPT}" -Oz --converge --mvp-features --enable-mutable-globals
+          "$<TARGET_FILE_DIR:colorines>/colorines.wasm" -o "$<TARGET_FILE_DIR:colorines>/colorines.wasm"
+  VERBATIM)
 
 # The site: the page and its files from web/, the module and its script, the
 # icons, the licences; one build identifier in every file name the page asks
