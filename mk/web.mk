@@ -3,13 +3,9 @@
 #   make play-web         builds it, serves it on 127.0.0.1 and opens the desktop's browser
 #   make prueba-web       the page in headless Chromium, driven by playwright-core (part of make test)
 #   make bench-web        sizes, load time, idle CPU and input latency (part of make bench)
-.PHONY: deps-web deps-web-pruebas web play-web prueba-web bench-web
+.PHONY: deps-web deps-web-pruebas deps-npm web play-web prueba-web bench-web
 
-# Debian's node-acorn is what emscripten's optimiser needs; python3 serves
-# the site. npm comes from Debian only where there is no npm at all: the
-# node on some machines is not Debian's, and Debian's npm conflicts with it.
-PAQUETES_WEB := emscripten node-acorn binaryen nodejs python3
-PAQUETES_WEB_PRUEBAS := $(PAQUETES_WEB) chromium fonts-dejavu-core procps
+# The packages are in the Makefile's lists (PAQUETES_WEB, PAQUETES_PRUEBAS).
 WEB_SITIO := build-web/sitio
 WEB_PUERTO ?= 8640
 # The game's licence, which the site carries.
@@ -21,10 +17,14 @@ WEB_ENTORNO := NODE_PATH=/usr/share/nodejs
 deps-web:
 	$(call instala,$(PAQUETES_WEB))
 
-deps-web-pruebas:
-	$(call instala,$(PAQUETES_WEB_PRUEBAS))
-	@command -v npm >/dev/null || { $(call instala,npm); }
+# playwright-core from the lock file, its install scripts not run: it
+# drives Debian's chromium and downloads no browser of its own.
+deps-web-pruebas: deps-pruebas
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps-npm
 	npm ci --ignore-scripts --no-audit --no-fund
+
+deps-npm:
+	$(call instala,npm)
 
 # The icons are painted by the native build's colorines-icono.
 web: deps-web build

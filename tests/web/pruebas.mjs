@@ -368,12 +368,16 @@ test('the picture follows the size rule at every size, unsmoothed, and clicks la
 test('a page resized, zoomed or rotated follows, and a hidden tab leaves no button held', async () => {
   const pagina = await abre({ viewport: { width: 1300, height: 1000 } });
   await en_marcha(pagina);
-  const ancho = async () => (await pagina.locator('#pantalla').boundingBox()).width;
-  assert.equal(await ancho(), 1280);
+  // The page follows a resize when its event comes, a moment after the new size.
+  const ancho = v => pagina.waitForFunction(a => document.getElementById('pantalla').getBoundingClientRect().width === a,
+    v, { polling: 20, timeout: 5000 });
+  await ancho(1280);
   await pagina.setViewportSize({ width: 1000, height: 1300 });
-  assert.equal(await ancho(), 640);
+  await ancho(640);
+  await pagina.setViewportSize({ width: 1950, height: 1500 });
+  await ancho(1920);
   await pagina.setViewportSize({ width: 700, height: 1000 });
-  assert.equal(await ancho(), 640);
+  await ancho(640);
   await pagina.context().close();
 
   // A press whose release never comes (the window loses focus under the
