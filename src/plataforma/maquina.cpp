@@ -33,9 +33,10 @@ struct Estado {
     std::int64_t tick_presentado = -1;
     bool puntero_presentado = false;
     std::int64_t presentados = 0;
-    // What the game could see at the last poll, and how many polls in a row
-    // have found it the same.
+    // What the game could see when the last poll chose how long to wait,
+    // and when it returned; how many polls in a row have found it the same.
     std::array<std::int64_t, 8> visto{};
+    std::array<std::int64_t, 8> visto_al_salir{};
     int polls_iguales = 0;
 };
 
@@ -89,13 +90,16 @@ constexpr int POLLS_HASTA_EL_REPOSO = 3;
 // the polls it would make each tick find what they found before. At rest the
 // wait lasts until that second or until input, whichever comes first: a
 // browser or a laptop then sleeps instead of waking sixty times a second for
-// nothing. Anything new (a key, a move, a drawing) ends the rest at once.
+// nothing. Anything new (a key, a move, a drawing) ends the rest at once,
+// and so does input the game took since the last poll returned: a key read
+// there may change what the game does before it draws anything.
 std::int64_t fin_de_la_espera(Maquina& m) {
     auto& e = estado();
     const std::int64_t ahora = m.reloj_us();
     const std::int64_t siguiente_tick = comienzo_del_tick(tick_de(ahora) + 1);
     const auto visto = lo_que_ve_el_juego(m);
-    e.polls_iguales = visto == e.visto ? e.polls_iguales + 1 : 0;
+    const bool nada_nuevo = visto == e.visto && visto == e.visto_al_salir;
+    e.polls_iguales = nada_nuevo ? e.polls_iguales + 1 : 0;
     e.visto = visto;
     if (e.polls_iguales < POLLS_HASTA_EL_REPOSO) return siguiente_tick;
     const std::int64_t en_el_segundo = m.calendario_us() % MICROSEGUNDOS;
@@ -190,6 +194,7 @@ void instala_maquina(std::unique_ptr<Maquina> nueva) {
     e.puntero_presentado = false;
     e.presentados = 0;
     e.visto = {};
+    e.visto_al_salir = {};
     e.polls_iguales = 0;
     reinicia_graficos();
     fija_azar(-1);
@@ -212,11 +217,11 @@ void punto_de_espera(Sondeo que) {
     m.recoge_entrada();
     if (hay_que_presentar() && tick_de(m.reloj_us()) != e.tick_presentado) {
         presenta_si_hace_falta();
-        return;
+    } else if (!hay_entrada_para(que)) {
+        m.espera(fin_de_la_espera(m));
+        if (tick_de(m.reloj_us()) != e.tick_presentado) presenta_si_hace_falta();
     }
-    if (hay_entrada_para(que)) return;
-    m.espera(fin_de_la_espera(m));
-    if (tick_de(m.reloj_us()) != e.tick_presentado) presenta_si_hace_falta();
+    e.visto_al_salir = lo_que_ve_el_juego(m);
 }
 
 std::int64_t fotogramas_presentados() {

@@ -170,6 +170,32 @@ TEST(Ritmo, AKeyEndsTheRestAtOnce) {
     EXPECT_LT(m.ahora_us() - LLEGADA, UN_TICK / 2) << "the key waited for the end of the rest";
 }
 
+// A loop at rest that takes a key has not shown yet what the key does: the
+// polls after it wait a tick, not until the next second.
+TEST(Ritmo, AKeyTheLoopTakesEndsTheRest) {
+    auto& m = MaquinaVirtual::instala();
+    int driver = DETECT, modo = 0;
+    initgraph(&driver, &modo, "");
+    m.concede(MICROSEGUNDOS / 2);
+    m.pon_director([](MaquinaVirtual& mv) {
+        mv.teclea('x');
+        mv.concede(3600 * MICROSEGUNDOS);
+        return true;
+    });
+    for (;;) {
+        if (kbhit() != 0) {
+            EXPECT_EQ(getch(), 'x');
+            break;
+        }
+        punto_de_espera(Sondeo::raton);
+    }
+    const std::int64_t leida = m.ahora_us();
+    punto_de_espera(Sondeo::raton);
+    kbhit();
+    EXPECT_LE(m.ahora_us() - leida, 2 * UN_TICK + 2 * MaquinaVirtual::COSTE_DE_SONDEO_US)
+        << "the polls after a key rested";
+}
+
 TEST_F(ConPantalla, ShowingOrHidingThePointerIsPresentedToo) {
     dibuja();
     kbhit();
