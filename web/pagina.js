@@ -230,6 +230,9 @@
     else raiz.setAttribute('data-estado', String(estado));
   }
 
+  // The end panel keeps its buttons in #fin-botones, where others that act
+  // on the finished program (a download of its session) would go beside
+  // «Volver a empezar».
   function termina(estado) {
     programa = null;
     anota_programa('terminado', estado);
