@@ -14,7 +14,7 @@ PAQUETES_JUEGO := cmake g++ make pkg-config libsdl2-dev libpng-dev \
 PAQUETES_WEB := emscripten node-acorn binaryen python3
 PAQUETES_PRUEBAS := $(PAQUETES_JUEGO) $(PAQUETES_WEB) chromium clang libclang-rt-14-dev \
 	xvfb xauth xdotool imagemagick x11-apps x11-utils openbox wmctrl libx11-dev \
-	desktop-file-utils appstream valgrind cppcheck clang-tidy tmux dpkg-dev file
+	desktop-file-utils appstream lintian valgrind cppcheck clang-tidy tmux dpkg-dev file
 
 define instala
 	@faltan=$$(for p in $(1); do \

@@ -21,7 +21,7 @@ constexpr int COLORES[] = {1, 2, 4, 5, 14, 0};
 
 void abre_pantalla() {
     MaquinaVirtual::instala();
-    int driver = DETECT, modo = 0;
+    int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
 }
 
@@ -33,7 +33,7 @@ void repinta(int vuelta) {
             const int x = ORIGEN + LADO * i, y = ORIGEN + LADO * j;
             setcolor(8);
             rectangle(x, y, x + LADO, y + LADO);
-            setfillstyle(SOLID_FILL, COLORES[(i * 7 + j * 3 + vuelta / 2) % 6]);
+            setfillstyle(RELLENO_SOLIDO, COLORES[(i * 7 + j * 3 + vuelta / 2) % 6]);
             floodfill(x + LADO / 2, y + LADO / 2, 8);
         }
     }
@@ -50,7 +50,7 @@ void contornos() {
 void rellenos(int vuelta) {
     for (int i = 0; i < COLUMNAS; ++i) {
         for (int j = 0; j < FILAS; ++j) {
-            setfillstyle(SOLID_FILL, COLORES[(i * 7 + j * 3 + vuelta / 2) % 6]);
+            setfillstyle(RELLENO_SOLIDO, COLORES[(i * 7 + j * 3 + vuelta / 2) % 6]);
             floodfill(ORIGEN + LADO * i + LADO / 2, ORIGEN + LADO * j + LADO / 2, 8);
         }
     }
@@ -143,7 +143,7 @@ BENCHMARK(BM_MemsetTablero)->Unit(benchmark::kMicrosecond);
 // The worst single fill: the whole screen, with the fill colour already on it.
 void BM_RellenoPantalla(benchmark::State& state) {
     abre_pantalla();
-    setfillstyle(SOLID_FILL, 7);
+    setfillstyle(RELLENO_SOLIDO, 7);
     for (auto _ : state) {
         floodfill(320, 240, 15);
         benchmark::ClobberMemory();
@@ -159,7 +159,7 @@ void BM_RellenoPeine(benchmark::State& state) {
         line(x, 1, x, ALTO - 1);
     int vuelta = 0;
     for (auto _ : state) {
-        setfillstyle(SOLID_FILL, 1 + (vuelta++ & 1));
+        setfillstyle(RELLENO_SOLIDO, 1 + (vuelta++ & 1));
         floodfill(0, ALTO - 1, 15);
         benchmark::ClobberMemory();
     }
@@ -173,7 +173,7 @@ void BM_RellenoCirculo(benchmark::State& state) {
     circle(200, 200, 100);
     int vuelta = 0;
     for (auto _ : state) {
-        setfillstyle(SOLID_FILL, 1 + (vuelta++ & 1));
+        setfillstyle(RELLENO_SOLIDO, 1 + (vuelta++ & 1));
         floodfill(200, 200, 9);
         benchmark::ClobberMemory();
     }

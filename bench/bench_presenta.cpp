@@ -16,9 +16,9 @@ namespace {
 
 void BM_PresentaUnFotograma(benchmark::State& state) {
     instala_maquina_sdl();
-    int driver = DETECT, modo = 0;
+    int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
-    if (graphresult() != grOk) {
+    if (graphresult() != RESULTADO_CORRECTO) {
         state.SkipWithError("no display to open a window in");
         return;
     }

@@ -50,7 +50,7 @@ struct Imagen {
 // outlines included.
 Imagen pinta_celdas(int n) {
     plataforma::MaquinaVirtual::instala();
-    int driver = plataforma::DETECT;
+    int driver = plataforma::DETECCION_AUTOMATICA;
     int modo = 0;
     plataforma::initgraph(&driver, &modo, "");
     plataforma::cleardevice();

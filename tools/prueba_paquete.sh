@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the game as it is installed: the files of `cmake --install` pass the
-# desktop's validators; the Debian package depends on what the binary links
-# against, installs where desktops look, starts to its first prompt under
-# Xvfb and is removed again.
+# desktop's validators, with and without a project home; the Debian package
+# passes lintian with no tag at all, carries one version and date everywhere,
+# depends on what the binary links against, installs where desktops look,
+# starts to its first prompt under Xvfb and is removed again.
 #   tools/prueba_paquete.sh BUILD_DIR
 # Needs root, or sudo in SUDO. Safe to run again after a run that failed: the
 # package is reinstalled, and removed however the run ends.
@@ -67,11 +68,107 @@ DESTDIR="$TRABAJO/destino" cmake --install "$CONSTRUCCION" >/dev/null
 [ -x "$TRABAJO/destino/usr/local/games/colorines" ] || falla "no /usr/local/games/colorines"
 valida_instalacion "$TRABAJO/destino/usr/local" /usr/local/games/colorines arbol
 
+# Without a project home the metadata names no address; with one, the
+# metainfo points at its pages, and still validates.
+grep -q '<url\|<screenshot' "$TRABAJO/destino/usr/local/share/metainfo/$ID.metainfo.xml" &&
+    falla "the metainfo names addresses, though no project home is set"
+
+paso "changelogs made from a CHANGELOG.md"
+# Entries across month, leap-day and century turns, where a day of the week
+# worked out by hand goes wrong first; each must read back in Debian's format
+# with the date GNU date gives, and as releases of a valid metainfo.
+FECHAS=(2026-12-22 2027-01-01 2027-02-28 2028-02-29 2028-03-01 2100-03-01 2000-01-01)
+{
+    printf '# Changes\n\nAn introduction, left out.\n'
+    for ((i = 0; i < ${#FECHAS[@]}; i++)); do
+        printf '\n## 1.%d.0 (%s)\n\n' $((${#FECHAS[@]} - i)) "${FECHAS[i]}"
+        printf -- '- A change with a semicolon; and <markup> & `code`, long enough\n'
+        printf -- '  to be wrapped at least once in the Debian form of this changelog entry.\n'
+        printf -- '- Change two.\n'
+    done
+} >"$TRABAJO/CHANGELOG.md"
+cat >"$TRABAJO/cambios.cmake" <<FIN
+include("$RAIZ/paquete/cambios.cmake")
+colorines_lee_cambios("\${FICHERO}" colorines "Ana <ana@example.org>" C)
+file(WRITE "$TRABAJO/changelog.prueba" "\${C_DEBIAN}")
+file(WRITE "$TRABAJO/releases.prueba" "\${C_RELEASES}")
+FIN
+cmake -DFICHERO="$TRABAJO/CHANGELOG.md" -P "$TRABAJO/cambios.cmake" ||
+    falla "paquete/cambios.cmake on a CHANGELOG.md of ${#FECHAS[@]} entries"
+for ((i = 0; i < ${#FECHAS[@]}; i++)); do
+    version=1.$((${#FECHAS[@]} - i)).0
+    entrada=$(dpkg-parsechangelog -l "$TRABAJO/changelog.prueba" --count 1 --offset "$i")
+    grep -qxF "Version: $version" <<<"$entrada" || falla "entry $((i + 1)) is not $version"
+    grep -qxF "Date: $(date -u -R -d "${FECHAS[i]}")" <<<"$entrada" || falla "$version is not dated ${FECHAS[i]}"
+    grep -qxF "Maintainer: Ana <ana@example.org>" <<<"$entrada" || falla "$version is not signed by its maintainer"
+    grep -qF "<release version=\"$version\" date=\"${FECHAS[i]}\">" "$TRABAJO/releases.prueba" ||
+        falla "the metainfo has no release $version of ${FECHAS[i]}"
+done
+awk 'length($0) > 80 && !/^ -- /' "$TRABAJO/changelog.prueba" | grep . && falla "changelog lines longer than 80"
+tr -s ' \n' ' ' <"$TRABAJO/changelog.prueba" |
+    grep -qF '* A change with a semicolon; and <markup> & `code`, long enough to be wrapped' ||
+    falla "the Debian changelog does not keep an item's words"
+# The releases in place of the real ones, in a metainfo that must still pass.
+mkdir -p "$TRABAJO/releases"
+awk -v releases="$TRABAJO/releases.prueba" '
+    /<\/releases>/ { dentro = 0 }
+    !dentro { print }
+    /<releases>/ { dentro = 1; while ((getline l < releases) > 0) print l }
+' "$TRABAJO/destino/usr/local/share/metainfo/$ID.metainfo.xml" >"$TRABAJO/releases/$ID.metainfo.xml"
+appstreamcli validate --no-net --strict "$TRABAJO/releases/$ID.metainfo.xml" >/dev/null ||
+    falla "a metainfo with the releases of that CHANGELOG.md does not validate"
+printf '# Changes\n\n## 1.0.0 (2026-12-22)\n\nFirst release.\n' >"$TRABAJO/CHANGELOG.md"
+cmake -DFICHERO="$TRABAJO/CHANGELOG.md" -P "$TRABAJO/cambios.cmake" >/dev/null 2>&1 &&
+    falla "a CHANGELOG.md entry that is not a list of items was taken"
+
+paso "the metainfo with a project home"
+PAGINA=https://forja.example/colorines/colorines
+cmake -S "$RAIZ" -B "$TRABAJO/con-pagina" -DCOLORINES_TESTS=OFF -DCOLORINES_BENCH=OFF \
+    -DCOLORINES_PAGINA="$PAGINA/" >"$TRABAJO/cmake.log" 2>&1 ||
+    { cat "$TRABAJO/cmake.log" >&2; falla "configuring with COLORINES_PAGINA"; }
+metainfo=$TRABAJO/con-pagina/instalacion/$ID.metainfo.xml
+appstreamcli validate --no-net --strict "$metainfo" || falla "appstreamcli validate with a project home"
+for direccion in "<url type=\"homepage\">$PAGINA</url>" "<url type=\"bugtracker\">$PAGINA/issues</url>" \
+    "$PAGINA/raw/main/docs/imagenes/partida.png" "$PAGINA/raw/main/docs/imagenes/inicio.png"; do
+    grep -qF "$direccion" "$metainfo" || falla "the metainfo lacks $direccion"
+done
+grep -qxF "Source: $PAGINA" "$TRABAJO/con-pagina/instalacion/copyright" ||
+    falla "the copyright file does not name the project home"
+
 paso "the package"
 paquetes=("$CONSTRUCCION"/colorines_*.deb)
 [ "${#paquetes[@]}" = 1 ] && [ -f "${paquetes[0]}" ] ||
     falla "expected one colorines_*.deb in $CONSTRUCCION (make package)"
 DEB=${paquetes[0]}
+# Every tag counts, down to the pedantic and informational ones; a tag that
+# is wrong for this package is overridden in paquete/, with the reason.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$DEB" >"$TRABAJO/lintian" ||
+    { cat "$TRABAJO/lintian" >&2; falla "lintian fails on $DEB"; }
+[ -s "$TRABAJO/lintian" ] && { cat "$TRABAJO/lintian" >&2; falla "lintian reports tags on $DEB"; }
+echo "lintian: no tag"
+
+# One version and one release date, from the project and CHANGELOG.md, in
+# every place that shows them.
+VERSION=$(dpkg-deb -f "$DEB" Version)
+FECHA=$(sed -n 's/^## \([^ ]*\) (\([0-9-]*\))$/\1 \2/p' "$RAIZ/CHANGELOG.md" | head -n1)
+[ "${FECHA% *}" = "$VERSION" ] || falla "the package is $VERSION, CHANGELOG.md's newest entry ${FECHA% *}"
+FECHA=${FECHA#* }
+dpkg-deb -x "$DEB" "$TRABAJO/paquete"
+doc=$TRABAJO/paquete/usr/share/doc/colorines
+zcat "$doc/changelog.gz" >"$TRABAJO/changelog"
+[ "$(dpkg-parsechangelog -l "$TRABAJO/changelog" -S Version)" = "$VERSION" ] ||
+    falla "the package's changelog does not begin with $VERSION"
+[ "$(date -u -d "$(dpkg-parsechangelog -l "$TRABAJO/changelog" -S Date)" +%F)" = "$FECHA" ] ||
+    falla "the package's changelog is not dated $FECHA"
+grep -qF "<release version=\"$VERSION\" date=\"$FECHA\">" \
+    "$TRABAJO/paquete/usr/share/metainfo/$ID.metainfo.xml" || falla "the metainfo's release is not $VERSION of $FECHA"
+zcat "$TRABAJO/paquete/usr/share/man/man6/colorines.6.gz" | head -n1 |
+    grep -qxF ".TH COLORINES 6 $FECHA \"Colorines $VERSION\" \"Games\"" ||
+    falla "the manual page is not of $VERSION, $FECHA"
+head -n1 "$doc/copyright" |
+    grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    falla "the copyright file is not in the machine-readable format"
+grep -qxF 'License: Expat' "$doc/copyright" || falla "the copyright file does not give the MIT (Expat) licence"
 depende=$(dpkg-deb -f "$DEB" Depends)
 echo "Depends: $depende"
 # The package names alone, one a line.
@@ -94,6 +191,8 @@ for f in /usr/games/colorines /usr/share/applications/$ID.desktop \
     dpkg -S "$f" >/dev/null || falla "$f does not belong to the package"
 done
 [ -x /usr/games/colorines ] || falla "/usr/games/colorines is not executable"
+[ "$(/usr/games/colorines --version)" = "colorines $VERSION ($FECHA)" ] ||
+    falla "colorines --version prints '$(/usr/games/colorines --version)'"
 valida_instalacion /usr /usr/games/colorines
 man -w 6 colorines >/dev/null || falla "man does not find colorines(6)"
 

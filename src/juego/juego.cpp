@@ -68,7 +68,7 @@ void pinta_casillas(const estructura* p) {
     for (int n = 0; n < NUMERO_DE_CASILLAS; ++n, ++p) {
         plataforma::setcolor(GRIS_OSCURO);
         plataforma::rectangle(p->x, p->y, p->x + LADO, p->y + LADO);
-        plataforma::setfillstyle(plataforma::SOLID_FILL, p->color);
+        plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, p->color);
         plataforma::floodfill(p->x + LADO / 2, p->y + LADO / 2, GRIS_OSCURO);
     }
 }
@@ -81,11 +81,11 @@ std::int16_t ha_ganado(const estructura* p) {
 }
 
 std::int16_t inicia_modo_grafico() {
-    int gdriver = plataforma::DETECT;
+    int gdriver = plataforma::DETECCION_AUTOMATICA;
     int gmode = 0;
     plataforma::initgraph(&gdriver, &gmode, "");
     const int errorcode = plataforma::graphresult();
-    if (errorcode == plataforma::grOk) return 1;
+    if (errorcode == plataforma::RESULTADO_CORRECTO) return 1;
     plataforma::printf("Error de graficos: %s\n", plataforma::grapherrormsg(errorcode));
     // No line end: the cursor waits behind the prompt for the key.
     plataforma::printf("Presione una tecla para terminar");
@@ -98,7 +98,7 @@ void pinta_marco() {
     plataforma::outtextxy(110, 30, "TIEMPO");
     plataforma::outtextxy(420, 30, "Pulse 'P' para la pausa");
 
-    plataforma::setfillstyle(plataforma::SOLID_FILL, GRIS_CLARO);
+    plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, GRIS_CLARO);
     plataforma::bar(60, 95, 95, 440);
     plataforma::bar(60, 405, 610, 440);
 
@@ -113,12 +113,12 @@ void pinta_marco() {
 void pinta_bombas(std::int16_t n_bombas, std::int16_t activado) {
     // The wipe takes the outline and every earlier text with it, so a
     // shorter count leaves nothing of a longer one.
-    plataforma::setfillstyle(plataforma::SOLID_FILL, NEGRO);
+    plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, NEGRO);
     plataforma::bar(280, 30, 400, 70);
 
     plataforma::setcolor(VERDE);
     plataforma::rectangle(280, 30, 400, 70);
-    plataforma::setfillstyle(plataforma::SOLID_FILL, activado != 0 ? ROJO : AZUL);
+    plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, activado != 0 ? ROJO : AZUL);
     plataforma::floodfill(300, 45, VERDE);
 
     plataforma::setcolor(VERDE);

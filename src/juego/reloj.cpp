@@ -42,7 +42,7 @@ void dibuja_contorno(const puntos_de_aguja& h) {
 void pinta_aguja(const puntos_de_aguja& h, int contorno, int relleno) {
     plataforma::setcolor(contorno);
     dibuja_contorno(h);
-    plataforma::setfillstyle(plataforma::SOLID_FILL, relleno);
+    plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, relleno);
     plataforma::floodfill(h.semilla.x, h.semilla.y, contorno);
 }
 
@@ -81,10 +81,10 @@ void dibuja_corona(std::int16_t x, std::int16_t y, std::int16_t radio) {
     // two light blue circles.
     plataforma::setcolor(AZUL_CLARO);
     plataforma::circle(x, y, radio + porcentaje(radio, 20));
-    plataforma::setfillstyle(plataforma::SOLID_FILL, AZUL);
+    plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, AZUL);
     plataforma::floodfill(x, y, AZUL_CLARO);
     plataforma::circle(x, y, radio);
-    plataforma::setfillstyle(plataforma::SOLID_FILL, fondo);
+    plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, fondo);
     plataforma::floodfill(x, y, AZUL_CLARO);
 
     const std::int16_t exterior = porcentaje(radio, 95);

@@ -20,13 +20,13 @@ namespace plataforma {
 namespace {
 
 // Detected on success and written back through initgraph's arguments.
-constexpr int DRIVER_VGA = 9;
-constexpr int MODO_VGAHI = 2;
+constexpr int CONTROLADOR_DETECTADO = 9;
+constexpr int MODO_DETECTADO = 2;
 
 struct EstadoGrafico {
     std::uint8_t color = 15;
     std::uint8_t relleno = 15;
-    int resultado = grOk;
+    int resultado = RESULTADO_CORRECTO;
 };
 EstadoGrafico grafico;
 
@@ -506,49 +506,51 @@ void reinicia_graficos() {
     grafico = EstadoGrafico{};
 }
 
-void initgraph(int* graphdriver, int* graphmode, const char*) {
+void initgraph(int* controlador, int* modo, const char*) {
     if (!maquina().abre_pantalla()) {
-        grafico.resultado = grNotDetected;
-        // The classic library reports the failure in the driver code as well.
-        if (graphdriver) *graphdriver = grNotDetected;
+        grafico.resultado = SIN_PANTALLA;
+        // The failure is reported in the driver code as well.
+        if (controlador) *controlador = SIN_PANTALLA;
         return;
     }
     Pantalla& p = pantalla();
     p.abierta = true;
     p.pixeles.fill(0);
     p.cambiada = true;
-    grafico.resultado = grOk;
-    if (graphdriver) *graphdriver = DRIVER_VGA;
-    if (graphmode) *graphmode = MODO_VGAHI;
+    grafico.resultado = RESULTADO_CORRECTO;
+    if (controlador) *controlador = CONTROLADOR_DETECTADO;
+    if (modo) *modo = MODO_DETECTADO;
 }
 
 int graphresult() {
     // Reading the code clears it, so a later call reports only newer failures.
     const int codigo = grafico.resultado;
-    grafico.resultado = grOk;
+    grafico.resultado = RESULTADO_CORRECTO;
     return codigo;
 }
 
-const char* grapherrormsg(int errorcode) {
-    switch (errorcode) {
-    case grOk:
+const char* grapherrormsg(int codigo) {
+    switch (codigo) {
+    case RESULTADO_CORRECTO:
         return "No error";
-    case grNotDetected:
+    case SIN_PANTALLA:
         return "Graphics hardware not detected";
-    case grFileNotFound:
-        return "Device driver file not found (EGAVGA.BGI)";
-    case grInvalidDriver:
-        return "Invalid device driver file (EGAVGA.BGI)";
-    case grNoLoadMem:
+    // The screen needs no driver file, so these two never arise; the file
+    // they name is the one a driver of this platform would be loaded from.
+    case FALTA_EL_CONTROLADOR:
+        return "Device driver file not found (PANTALLA.CTL)";
+    case CONTROLADOR_NO_VALIDO:
+        return "Invalid device driver file (PANTALLA.CTL)";
+    case SIN_MEMORIA_PARA_EL_CONTROLADOR:
         return "Not enough memory to load driver";
-    case grInvalidMode:
+    case MODO_NO_VALIDO:
         return "Invalid graphics mode for selected driver";
-    case grIOerror:
+    case ERROR_DE_ENTRADA_SALIDA:
         return "Graphics I/O error";
     }
     // The text must outlive the call, as the fixed ones do.
     static char otro[32];
-    std::snprintf(otro, sizeof otro, "Graphics error (%d)", errorcode);
+    std::snprintf(otro, sizeof otro, "Graphics error (%d)", codigo);
     return otro;
 }
 
@@ -565,28 +567,28 @@ void setfillstyle(int, int color) {
     grafico.relleno = color_de(color);
 }
 
-void rectangle(int left, int top, int right, int bottom) {
+void rectangle(int izquierda, int arriba, int derecha, int abajo) {
     const Lienzo l;
-    const Coord x1 = std::min(left, right), x2 = std::max(left, right);
-    const Coord y1 = std::min(top, bottom), y2 = std::max(top, bottom);
+    const Coord x1 = std::min(izquierda, derecha), x2 = std::max(izquierda, derecha);
+    const Coord y1 = std::min(arriba, abajo), y2 = std::max(arriba, abajo);
     const std::uint8_t c = grafico.color;
     l.horizontal(x1, x2, y1, c);
     l.horizontal(x1, x2, y2, c);
     l.verticales(x1, x2, y1 + 1, y2 - 1, c);
 }
 
-void bar(int left, int top, int right, int bottom) {
+void bar(int izquierda, int arriba, int derecha, int abajo) {
     const Lienzo l;
-    const Coord x1 = std::min(left, right), x2 = std::max(left, right);
-    const Coord y1 = std::max<Coord>(std::min(top, bottom), 0);
-    const Coord y2 = std::min<Coord>(std::max(top, bottom), ALTO - 1);
+    const Coord x1 = std::min(izquierda, derecha), x2 = std::max(izquierda, derecha);
+    const Coord y1 = std::max<Coord>(std::min(arriba, abajo), 0);
+    const Coord y2 = std::min<Coord>(std::max(arriba, abajo), ALTO - 1);
     for (Coord y = y1; y <= y2; ++y)
         l.horizontal(x1, x2, y, grafico.relleno);
 }
 
-void circle(int x, int y, int radius) {
+void circle(int x, int y, int radio) {
     const Lienzo l;
-    const Coord xc = x, yc = y, r = radius;
+    const Coord xc = x, yc = y, r = radio;
     if (r < 0) return;
     // Nothing of it can show: skip the walk, which is long for a huge radius.
     if (xc + r < 0 || xc - r >= ANCHO || yc + r < 0 || yc - r >= ALTO) return;
@@ -630,18 +632,18 @@ void line(int x1, int y1, int x2, int y2) {
     }
 }
 
-void floodfill(int x, int y, int border) {
+void floodfill(int x, int y, int borde) {
     const Lienzo l;
     if (!en_pantalla(x, y)) return;
-    Relleno(l.fila(0), color_de(border), grafico.relleno).desde(x, y);
+    Relleno(l.fila(0), color_de(borde), grafico.relleno).desde(x, y);
 }
 
-void outtextxy(int x, int y, const char* textstring) {
+void outtextxy(int x, int y, const char* texto) {
     const Lienzo l;
-    if (!textstring) return;
+    if (!texto) return;
     const std::uint8_t c = grafico.color;
     Coord cx = x;
-    for (const char* s = textstring; *s && cx < ANCHO; ++s, cx += 8) {
+    for (const char* s = texto; *s && cx < ANCHO; ++s, cx += 8) {
         if (cx + 8 <= 0) continue;
         const Glifo& g = glifo(static_cast<std::uint8_t>(*s));
         for (Coord fila_g = 0; fila_g < 8; ++fila_g) {

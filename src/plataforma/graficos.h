@@ -6,33 +6,33 @@
 
 namespace plataforma {
 
-// Driver code for initgraph: ask the library to detect the hardware.
-constexpr int DETECT = 0;
+// Driver code for initgraph: ask for the display to be detected.
+constexpr int DETECCION_AUTOMATICA = 0;
 // The only fill pattern the game uses.
-constexpr int SOLID_FILL = 1;
+constexpr int RELLENO_SOLIDO = 1;
 
 // Result codes of initgraph, as graphresult reports them.
-constexpr int grOk = 0;
-constexpr int grNotDetected = -2;
-constexpr int grFileNotFound = -3;
-constexpr int grInvalidDriver = -4;
-constexpr int grNoLoadMem = -5;
-constexpr int grInvalidMode = -10;
-constexpr int grIOerror = -12;
+constexpr int RESULTADO_CORRECTO = 0;
+constexpr int SIN_PANTALLA = -2;
+constexpr int FALTA_EL_CONTROLADOR = -3;
+constexpr int CONTROLADOR_NO_VALIDO = -4;
+constexpr int SIN_MEMORIA_PARA_EL_CONTROLADOR = -5;
+constexpr int MODO_NO_VALIDO = -10;
+constexpr int ERROR_DE_ENTRADA_SALIDA = -12;
 
-void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
+void initgraph(int* controlador, int* modo, const char* ruta_del_controlador);
 int graphresult();
-const char* grapherrormsg(int errorcode);
+const char* grapherrormsg(int codigo);
 
 void cleardevice();
 void setcolor(int color);
-void setfillstyle(int pattern, int color);
-void rectangle(int left, int top, int right, int bottom);
-void bar(int left, int top, int right, int bottom);
-void circle(int x, int y, int radius);
+void setfillstyle(int estilo, int color);
+void rectangle(int izquierda, int arriba, int derecha, int abajo);
+void bar(int izquierda, int arriba, int derecha, int abajo);
+void circle(int x, int y, int radio);
 void line(int x1, int y1, int x2, int y2);
-void floodfill(int x, int y, int border);
-void outtextxy(int x, int y, const char* textstring);
+void floodfill(int x, int y, int borde);
+void outtextxy(int x, int y, const char* texto);
 
 // Not part of the classic interface, but every test needs it.
 int getpixel(int x, int y);

@@ -195,7 +195,7 @@ bool esquina_libre(const matriz_t& antes, const matriz_t& despues, bool mas, int
 int grupo(const char* ruta, const char* asentada, const std::string& lado) {
     const Pixeles captura = carga(ruta);
     plataforma::MaquinaVirtual::instala();
-    int driver = plataforma::DETECT, modo = 0;
+    int driver = plataforma::DETECCION_AUTOMATICA, modo = 0;
     plataforma::initgraph(&driver, &modo, "");
     plataforma::pantalla().pixeles = captura;
     matriz_t tablero;

@@ -31,7 +31,7 @@ const char* const TEXTO_PAUSA = "Juego en pausa, pulse una tecla para continuar"
 
 Pixeles dibujo(const std::function<void()>& dibuja) {
     plataforma::MaquinaVirtual::instala();
-    int driver = plataforma::DETECT, modo = 0;
+    int driver = plataforma::DETECCION_AUTOMATICA, modo = 0;
     plataforma::initgraph(&driver, &modo, "");
     dibuja();
     return plataforma::pantalla().pixeles;

@@ -18,9 +18,9 @@
 
 int main(int argc, char* argv[]) {
     plataforma::instala_maquina_sdl();
-    int driver = plataforma::DETECT, modo = 0;
+    int driver = plataforma::DETECCION_AUTOMATICA, modo = 0;
     plataforma::initgraph(&driver, &modo, "");
-    if (plataforma::graphresult() != plataforma::grOk) return 1;
+    if (plataforma::graphresult() != plataforma::RESULTADO_CORRECTO) return 1;
     plataforma::setcolor(15);
     plataforma::outtextxy(100, 200, "sonda de teclas");
     // The first poll shows the window's picture.

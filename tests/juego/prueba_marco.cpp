@@ -40,7 +40,7 @@ const char* const CREDITO_2 = "Bomba: pulse el contador y despu\x82s una casilla
 // shows.
 void ensucia_colores() {
     plataforma::setcolor(15);
-    plataforma::setfillstyle(plataforma::SOLID_FILL, 13);
+    plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, 13);
 }
 
 } // namespace

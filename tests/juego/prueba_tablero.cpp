@@ -233,7 +233,7 @@ TEST(PintaCasillas, RepintaCadaCasillaSobreLoQueHubiera) {
           Paso{"mermado sobre el repartido", &mermado}, Paso{"vacio sobre el mermado", &vacio}}) {
         const Pixeles esperado = tablero_pintado(pantalla(), *paso.tablero);
         plataforma::setcolor(15);
-        plataforma::setfillstyle(plataforma::SOLID_FILL, 8);
+        plataforma::setfillstyle(plataforma::RELLENO_SOLIDO, 8);
         pinta_casillas(paso.tablero->p());
         EXPECT_TRUE(iguales(pantalla(), esperado)) << paso.nombre;
     }

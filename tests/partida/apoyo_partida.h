@@ -58,7 +58,7 @@ inline Pixeles dibujo(const std::function<void()>& dibuja, std::int64_t inicio_s
     plataforma::MaquinaVirtual::Configuracion cfg;
     cfg.inicio_s = inicio_s;
     plataforma::MaquinaVirtual::instala(cfg);
-    int driver = plataforma::DETECT, modo = 0;
+    int driver = plataforma::DETECCION_AUTOMATICA, modo = 0;
     plataforma::initgraph(&driver, &modo, "");
     dibuja();
     return plataforma::pantalla().pixeles;

@@ -25,9 +25,9 @@ class Graficos : public ::testing::Test {
   protected:
     void SetUp() override {
         MaquinaVirtual::instala();
-        int driver = DETECT, modo = 0;
+        int driver = DETECCION_AUTOMATICA, modo = 0;
         initgraph(&driver, &modo, "");
-        ASSERT_EQ(graphresult(), grOk);
+        ASSERT_EQ(graphresult(), RESULTADO_CORRECTO);
     }
 
     static Pixeles& px() { return pantalla().pixeles; }
@@ -71,9 +71,9 @@ class Graficos : public ::testing::Test {
 TEST_F(Graficos, InitgraphAbreLaPantallaEnNegroYDevuelveElModo) {
     MaquinaVirtual::instala();
     px().fill(9);
-    int driver = DETECT, modo = -1;
+    int driver = DETECCION_AUTOMATICA, modo = -1;
     initgraph(&driver, &modo, "");
-    EXPECT_EQ(graphresult(), grOk);
+    EXPECT_EQ(graphresult(), RESULTADO_CORRECTO);
     EXPECT_TRUE(pantalla().abierta);
     EXPECT_TRUE(pantalla().cambiada);
     EXPECT_EQ(cuenta(0), ANCHO * ALTO);
@@ -83,15 +83,15 @@ TEST_F(Graficos, InitgraphAbreLaPantallaEnNegroYDevuelveElModo) {
 
 TEST(GraficosSinPantalla, InitgraphFallaConHardwareNoDetectado) {
     MaquinaVirtual::instala(MaquinaVirtual::Configuracion{.con_pantalla = false});
-    int driver = DETECT, modo = 0;
+    int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
     EXPECT_FALSE(pantalla().abierta);
-    EXPECT_EQ(driver, grNotDetected);
+    EXPECT_EQ(driver, SIN_PANTALLA);
     const int codigo = graphresult();
-    EXPECT_EQ(codigo, grNotDetected);
+    EXPECT_EQ(codigo, SIN_PANTALLA);
     EXPECT_STREQ(grapherrormsg(codigo), "Graphics hardware not detected");
     // Reading the code clears it.
-    EXPECT_EQ(graphresult(), grOk);
+    EXPECT_EQ(graphresult(), RESULTADO_CORRECTO);
 }
 
 TEST(GraficosTextos, GrapherrormsgDaElTextoDeCadaCodigo) {
@@ -99,13 +99,13 @@ TEST(GraficosTextos, GrapherrormsgDaElTextoDeCadaCodigo) {
         int codigo;
         const char* texto;
     } casos[] = {
-        {grOk, "No error"},
-        {grNotDetected, "Graphics hardware not detected"},
-        {grFileNotFound, "Device driver file not found (EGAVGA.BGI)"},
-        {grInvalidDriver, "Invalid device driver file (EGAVGA.BGI)"},
-        {grNoLoadMem, "Not enough memory to load driver"},
-        {grInvalidMode, "Invalid graphics mode for selected driver"},
-        {grIOerror, "Graphics I/O error"},
+        {RESULTADO_CORRECTO, "No error"},
+        {SIN_PANTALLA, "Graphics hardware not detected"},
+        {FALTA_EL_CONTROLADOR, "Device driver file not found (PANTALLA.CTL)"},
+        {CONTROLADOR_NO_VALIDO, "Invalid device driver file (PANTALLA.CTL)"},
+        {SIN_MEMORIA_PARA_EL_CONTROLADOR, "Not enough memory to load driver"},
+        {MODO_NO_VALIDO, "Invalid graphics mode for selected driver"},
+        {ERROR_DE_ENTRADA_SALIDA, "Graphics I/O error"},
         {-7, "Graphics error (-7)"},
         {42, "Graphics error (42)"},
     };
@@ -121,7 +121,7 @@ TEST_F(Graficos, ColoresInicialesBlancosYTomadosModulo16) {
     EXPECT_EQ(getpixel(21, 21), 15);
 
     setcolor(18);
-    setfillstyle(SOLID_FILL, 20);
+    setfillstyle(RELLENO_SOLIDO, 20);
     line(30, 30, 30, 30);
     bar(31, 30, 31, 30);
     setcolor(24);
@@ -203,7 +203,7 @@ TEST_F(Graficos, BarrasRellenanConEsquinasYSinContorno) {
     for (const Caja& c : CAJAS) {
         cleardevice();
         setcolor(2);
-        setfillstyle(SOLID_FILL, 7);
+        setfillstyle(RELLENO_SOLIDO, 7);
         bar(c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(cuenta(7), 21 * 21);
         EXPECT_EQ(cuenta(2), 0);
@@ -324,7 +324,7 @@ TEST_F(Graficos, CirculoConPuntosCardinalesEnElRadioYCerrado) {
             EXPECT_NEAR(std::hypot(x - 200, y - 50), r, 0.5) << x << "," << y;
 
         // A fill from the centre stays inside.
-        setfillstyle(SOLID_FILL, 1);
+        setfillstyle(RELLENO_SOLIDO, 1);
         floodfill(200, 50, 9);
         // Changed outside, and left unfilled inside.
         int fuera = 0, dentro = 0;
@@ -343,10 +343,10 @@ TEST_F(Graficos, CirculoConPuntosCardinalesEnElRadioYCerrado) {
 TEST_F(Graficos, CoronaDelRelojQuedaAzulEntreLosDosCirculos) {
     setcolor(9);
     circle(200, 50, 30);
-    setfillstyle(SOLID_FILL, 1);
+    setfillstyle(RELLENO_SOLIDO, 1);
     floodfill(200, 50, 9);
     circle(200, 50, 25);
-    setfillstyle(SOLID_FILL, 12);
+    setfillstyle(RELLENO_SOLIDO, 12);
     floodfill(200, 50, 9);
     for (int grados = 0; grados < 360; grados += 5) {
         const double a = grados * 3.14159 / 180;
@@ -394,7 +394,7 @@ TEST_F(Graficos, RellenoDeCasillaConVariosColoresParaEnSuContorno) {
     setcolor(8);
     rectangle(100, 100, 120, 120);
     rectangle(120, 100, 140, 120); // a neighbour sharing the right edge
-    setfillstyle(SOLID_FILL, 5);
+    setfillstyle(RELLENO_SOLIDO, 5);
     floodfill(130, 110, 8);
     // Inside: the fill colour itself right across the cell, other colours,
     // and single pixels next to the outline.
@@ -409,7 +409,7 @@ TEST_F(Graficos, RellenoDeCasillaConVariosColoresParaEnSuContorno) {
     en(110, 110) = 4;
     const Pixeles antes = px();
 
-    setfillstyle(SOLID_FILL, 4);
+    setfillstyle(RELLENO_SOLIDO, 4);
     floodfill(110, 110, 8);
     for (int y = 100; y <= 120; ++y) {
         for (int x = 100; x <= 120; ++x) {
@@ -430,7 +430,7 @@ TEST_F(Graficos, RellenoSobreElColorDelBordeNoHaceNada) {
     setcolor(8);
     rectangle(100, 100, 120, 120);
     const Pixeles antes = px();
-    setfillstyle(SOLID_FILL, 3);
+    setfillstyle(RELLENO_SOLIDO, 3);
     floodfill(100, 110, 8);
     floodfill(-1, 5, 8);
     floodfill(ANCHO, 5, 8);
@@ -444,7 +444,7 @@ TEST_F(Graficos, RellenoDeTodaLaPantalla) {
         cleardevice();
         en(0, 0) = 3;
         en(639, 479) = 5;
-        setfillstyle(SOLID_FILL, color);
+        setfillstyle(RELLENO_SOLIDO, color);
         floodfill(320, 240, 15);
         EXPECT_EQ(cuenta(color), ANCHO * ALTO);
     }
@@ -454,7 +454,7 @@ TEST_F(Graficos, RellenoConElColorDelBorde) {
     setcolor(8);
     rectangle(100, 100, 120, 120);
     line(100, 120, 120, 100);
-    setfillstyle(SOLID_FILL, 8);
+    setfillstyle(RELLENO_SOLIDO, 8);
     floodfill(105, 105, 8);
     EXPECT_EQ(getpixel(101, 101), 8);
     EXPECT_EQ(getpixel(118, 101), 8);
@@ -471,7 +471,7 @@ TEST_F(Graficos, RellenoDeUnPeineQueLlenaTodaLaPantalla) {
         line(x, 1, x, ALTO - 1);
     Pixeles esperado = px();
     rellena_despacio(esperado, 0, ALTO - 1, 15, 6);
-    setfillstyle(SOLID_FILL, 6);
+    setfillstyle(RELLENO_SOLIDO, 6);
     floodfill(0, ALTO - 1, 15);
     EXPECT_EQ(px(), esperado);
     EXPECT_EQ(cuenta(6), ANCHO * ALTO / 2 + ANCHO / 2);
@@ -493,7 +493,7 @@ TEST_F(Graficos, RellenoDeAnillosAnidados) {
     Pixeles esperado = px();
     rellena_despacio(esperado, 2, ALTO / 2, 2, 11);
     ASSERT_GT(std::count(esperado.begin(), esperado.end(), 11), ANCHO * ALTO / 2);
-    setfillstyle(SOLID_FILL, 11);
+    setfillstyle(RELLENO_SOLIDO, 11);
     floodfill(2, ALTO / 2, 2);
     EXPECT_EQ(px(), esperado);
 }
@@ -509,7 +509,7 @@ TEST_F(Graficos, RellenoComoLaDefinicionEnEscenasAlAzar) {
         const int figuras = 10 + escena * 3;
         for (int f = 0; f < figuras; ++f) {
             setcolor(color(azar));
-            setfillstyle(SOLID_FILL, color(azar));
+            setfillstyle(RELLENO_SOLIDO, color(azar));
             const int a = x(azar), b = y(azar), t = tam(azar);
             switch (f % 5) {
             case 0:
@@ -536,7 +536,7 @@ TEST_F(Graficos, RellenoComoLaDefinicionEnEscenasAlAzar) {
         const int borde = color(azar), relleno = color(azar);
         Pixeles esperado = px();
         rellena_despacio(esperado, sx, sy, borde, relleno);
-        setfillstyle(SOLID_FILL, relleno);
+        setfillstyle(RELLENO_SOLIDO, relleno);
         floodfill(sx, sy, borde);
         ASSERT_EQ(px(), esperado) << "escena " << escena << " semilla " << sx << "," << sy
                                   << " borde " << borde << " relleno " << relleno;
@@ -567,7 +567,7 @@ const std::string ETIQUETA = "N\xA7 BOMBAS= 10 \xA8"
                              "Desea volver a jugar?(S/N)";
 
 TEST_F(Graficos, TextoNegroSobreGrisDejaElGrisEntreLosTrazos) {
-    setfillstyle(SOLID_FILL, 7);
+    setfillstyle(RELLENO_SOLIDO, 7);
     bar(60, 405, 610, 440);
     const Pixeles antes = px();
     setcolor(0);
@@ -593,7 +593,7 @@ TEST_F(Graficos, TextoRecortadoEnLosCuatroBordes) {
     for (auto [x, y] : {Punto{-4, 100}, Punto{-8 * 300, 100}, Punto{630, 100}, Punto{100, -4},
                         Punto{100, 476}, Punto{-3, -5}, Punto{636, 477}, Punto{100, 32000},
                         Punto{-32768, -32768}, Punto{32767, 0}}) {
-        setfillstyle(SOLID_FILL, 7);
+        setfillstyle(RELLENO_SOLIDO, 7);
         bar(0, 0, ANCHO - 1, ALTO - 1);
         const Pixeles antes = px();
         setcolor(1);
@@ -675,7 +675,7 @@ TEST_F(Graficos, RectangulosYBarrasRecortados) {
     rectangle(5, -32768, 10, 32767);
     EXPECT_EQ(cuenta(6), 2 * ALTO);
 
-    setfillstyle(SOLID_FILL, 9);
+    setfillstyle(RELLENO_SOLIDO, 9);
     cleardevice();
     bar(-32768, -32768, 32767, 32767);
     EXPECT_EQ(cuenta(9), ANCHO * ALTO);

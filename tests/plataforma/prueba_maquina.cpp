@@ -21,7 +21,7 @@ class ConPantalla : public ::testing::Test {
   protected:
     void SetUp() override {
         m = &MaquinaVirtual::instala();
-        int driver = DETECT, modo = 0;
+        int driver = DETECCION_AUTOMATICA, modo = 0;
         initgraph(&driver, &modo, "");
         // Plenty of time: these tests poll, they do not script.
         m->concede(3600 * MICROSEGUNDOS);
@@ -105,7 +105,7 @@ TEST_F(ConPantalla, AnIdlePollPresentsNothingAndWaitsForTheNextTick) {
 
 TEST(Ritmo, InputArrivingCutsTheWaitShort) {
     auto& m = MaquinaVirtual::instala();
-    int driver = DETECT, modo = 0;
+    int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
     // The key arrives a quarter of a frame into the wait.
     m.concede(UN_TICK / 4);

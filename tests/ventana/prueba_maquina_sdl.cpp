@@ -132,12 +132,12 @@ TEST_P(SinPantalla, InitgraphFailsOnlyWhereNoWindowCanBeSeen) {
         unsetenv("SDL_VIDEODRIVER");
     }
     instala_maquina_sdl();
-    int driver = DETECT, modo = 0;
+    int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
     EXPECT_EQ(graphresult(), c.esperado);
-    EXPECT_EQ(pantalla().abierta, c.esperado == grOk);
-    if (c.esperado == grNotDetected) {
-        EXPECT_STREQ(grapherrormsg(grNotDetected), "Graphics hardware not detected");
+    EXPECT_EQ(pantalla().abierta, c.esperado == RESULTADO_CORRECTO);
+    if (c.esperado == SIN_PANTALLA) {
+        EXPECT_STREQ(grapherrormsg(SIN_PANTALLA), "Graphics hardware not detected");
     }
     // Closes the window or what SDL opened while trying.
     instala_maquina(nullptr);
@@ -146,12 +146,13 @@ TEST_P(SinPantalla, InitgraphFailsOnlyWhereNoWindowCanBeSeen) {
 INSTANTIATE_TEST_SUITE_P(Drivers, SinPantalla,
                          ::testing::Values(
                              // SDL would fall back to an invisible offscreen window.
-                             CasoPantalla{"nothing asked for, no display", nullptr, grNotDetected},
-                             CasoPantalla{"x11 asked for, no display", "x11", grNotDetected},
+                             CasoPantalla{"nothing asked for, no display", nullptr, SIN_PANTALLA},
+                             CasoPantalla{"x11 asked for, no display", "x11", SIN_PANTALLA},
                              // Asked for by name, an invisible window is what the user wants.
-                             CasoPantalla{"offscreen asked for", "offscreen", grOk},
-                             CasoPantalla{"offscreen asked for after x11", "x11,Offscreen", grOk},
-                             CasoPantalla{"dummy asked for", "dummy", grOk}));
+                             CasoPantalla{"offscreen asked for", "offscreen", RESULTADO_CORRECTO},
+                             CasoPantalla{"offscreen asked for after x11", "x11,Offscreen",
+                                          RESULTADO_CORRECTO},
+                             CasoPantalla{"dummy asked for", "dummy", RESULTADO_CORRECTO}));
 
 namespace {
 

@@ -29,11 +29,11 @@ void dibuja_cuadro() {
     cleardevice();
     setcolor(15);
     rectangle(10, 10, 629, 469);
-    setfillstyle(SOLID_FILL, 2);
+    setfillstyle(RELLENO_SOLIDO, 2);
     bar(20, 20, 100, 60);
     setcolor(14);
     circle(320, 240, 50);
-    setfillstyle(SOLID_FILL, 4);
+    setfillstyle(RELLENO_SOLIDO, 4);
     floodfill(320, 240, 14);
     setcolor(9);
     line(0, 479, 639, 0);
@@ -41,7 +41,7 @@ void dibuja_cuadro() {
     outtextxy(200, 400, "Colorines: \xA4 \xA8 \xA0 \x82");
     // Every colour of the palette, so a wrong shade shows as a wrong pixel.
     for (int c = 0; c < 16; ++c) {
-        setfillstyle(SOLID_FILL, c);
+        setfillstyle(RELLENO_SOLIDO, c);
         bar(40 + 30 * c, 430, 60 + 30 * c, 450);
     }
 }
@@ -59,10 +59,10 @@ void muestra_tecla() {
 
 int main(int argc, char* argv[]) {
     instala_maquina_sdl();
-    int driver = DETECT, modo = 0;
+    int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
     // graphresult clears the code it reports.
-    if (const int error = graphresult(); error != grOk) {
+    if (const int error = graphresult(); error != RESULTADO_CORRECTO) {
         std::printf("initgraph %d %s\n", error, grapherrormsg(error));
         plataforma::exit(3);
     }
