@@ -153,7 +153,7 @@ TEST_F(ConPantalla, InputOrADrawingEndsTheRest) {
 
 TEST(Ritmo, AKeyEndsTheRestAtOnce) {
     auto& m = MaquinaVirtual::instala();
-    int driver = DETECT, modo = 0;
+    int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
     // Half a second of polling, well into the rest, then a key.
     constexpr std::int64_t LLEGADA = MICROSEGUNDOS / 2;
@@ -174,7 +174,7 @@ TEST(Ritmo, AKeyEndsTheRestAtOnce) {
 // polls after it wait a tick, not until the next second.
 TEST(Ritmo, AKeyTheLoopTakesEndsTheRest) {
     auto& m = MaquinaVirtual::instala();
-    int driver = DETECT, modo = 0;
+    int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
     m.concede(MICROSEGUNDOS / 2);
     m.pon_director([](MaquinaVirtual& mv) {
