@@ -3,7 +3,7 @@
 #   make play-web         builds it, serves it on 127.0.0.1 and opens the desktop's browser
 #   make prueba-web       the page in headless Chromium, driven by playwright-core (part of make test)
 #   make bench-web        sizes, load time, idle CPU and input latency (part of make bench)
-.PHONY: deps-web deps-web-pruebas deps-npm web play-web prueba-web bench-web
+.PHONY: deps-web deps-web-pruebas deps-npm web play-web prueba-web prueba-estatica-web bench-web
 
 # The packages are in the Makefile's lists (PAQUETES_WEB, PAQUETES_PRUEBAS).
 WEB_SITIO := build-web/sitio
@@ -42,5 +42,18 @@ prueba-web: deps-web-pruebas web
 bench-web: deps-web-pruebas web
 	node bench/web/bench_web.mjs $(WEB_SITIO)
 
-PRUEBAS_EXTRA += prueba-web
+# The browser machine under clang-tidy, against emscripten's headers and C++
+# library, for the module's target; the rest of src/ is checked natively.
+WEB_SISTEMA := /usr/share/emscripten/cache/sysroot
+prueba-estatica-web: deps-pruebas deps-web
+	cmake -S . -B build-estatico -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DCOLORINES_TESTS=OFF -DCOLORINES_BENCH=OFF >/dev/null
+	set -o pipefail; mal=0; for f in src/plataforma/web/*.cpp src/principal_web.cpp; do \
+	  clang-tidy -p build-estatico --quiet --header-filter='/plataforma/web/[^/]*\.h$$' \
+	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(WEB_SISTEMA) \
+	    --extra-arg=-D__EMSCRIPTEN__ --extra-arg=-isystem$(WEB_SISTEMA)/include/c++/v1 "$$f" 2>&1 | \
+	  { grep -v ' warnings\? generated\.$$' || true; } || mal=1; \
+	done; exit $$mal
+
+PRUEBAS_EXTRA += prueba-web prueba-estatica-web
 bench: bench-web

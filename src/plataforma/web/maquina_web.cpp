@@ -93,9 +93,10 @@ class MaquinaWeb final : public Maquina {
         for (;;) {
             const std::int64_t falta = hasta_us - reloj_us();
             if (falta <= 0 || entradas_ != antes) return;
-            // Rounded up: waking a little late is one check, waking early a
-            // second wake-up.
-            pagina_espera(static_cast<double>((falta + 999) / 1000));
+            // Whole milliseconds, rounded up: waking a little late is one
+            // check, waking early a second wake-up.
+            const std::int64_t ms = (falta + 999) / 1000;
+            pagina_espera(static_cast<double>(ms));
         }
     }
 
@@ -164,7 +165,7 @@ extern "C" {
 // The name of a key without a character of its own, as KeyboardEvent.key
 // gives it, is written here by the page.
 EMSCRIPTEN_KEEPALIVE char* colorines_nombre_de_tecla() {
-    static char nombre[32];
+    static char nombre[32] = {};
     return nombre;
 }
 
