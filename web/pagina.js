@@ -264,18 +264,13 @@
     termina: termina
   };
 
-  // The module is compiled once; each start is a fresh instance of it, as a
-  // new load would give.
+  // The module is compiled once, from the moment this script runs, while the
+  // page is laid out; each start is a fresh instance of it, as a new load
+  // would give.
   function instancia(importaciones, listo) {
-    var hecho = modulo
-      ? WebAssembly.instantiate(modulo, importaciones).then(function (i) {
-        return { instance: i, module: modulo };
-      })
-      : WebAssembly.instantiateStreaming(fetch('colorines.wasm?v=' + construccion), importaciones);
-    hecho.then(function (r) {
-      modulo = r.module;
-      listo(r.instance, r.module);
-    }, function (error) {
+    modulo.then(function (m) {
+      return WebAssembly.instantiate(m, importaciones);
+    }).then(listo, function (error) {
       avisa('No se pudo cargar el juego: ' + error);
     });
     return {};
@@ -310,6 +305,7 @@
     return;
   }
 
+  modulo = WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
   ajusta();
   vigila_densidad();
   // The module's script comes before this one; it only defines Colorines,
