@@ -365,7 +365,7 @@ test('the picture follows the size rule at every size, unsmoothed, and clicks la
   }
 });
 
-test('a page resized, zoomed or rotated follows, and a hidden tab leaves no button held', async () => {
+test('a page resized or rotated follows, and no button is left held', async () => {
   const pagina = await abre({ viewport: { width: 1300, height: 1000 } });
   await en_marcha(pagina);
   // The page follows a resize when its event comes, a moment after the new size.
@@ -380,23 +380,38 @@ test('a page resized, zoomed or rotated follows, and a hidden tab leaves no butt
   await ancho(640);
   await pagina.context().close();
 
-  // A press whose release never comes (the window loses focus under the
-  // finger) is released: the next click on a group is a click.
+  // A press released outside the picture, or whose release never comes (the
+  // window loses focus under the finger), is released: the next click on a
+  // group is a click. (Outside, the canvas's pointer capture brings the
+  // release; the next move over the canvas, whose buttons are up, would too.)
   const texto = con_inicio(UN_JUEGO + 'clic 250 270\nespera 3\ncaptura despues.png\n');
   const nativo = G.corre_nativo(guion_bin, texto);
-  const otra = await abre();
-  await en_marcha(otra);
-  await G.juega(otra, con_inicio(UN_JUEGO), async () => {});
-  const fuera = await G.punto_de_pagina(otra, 50, 50);
-  await otra.mouse.move(fuera.x, fuera.y);
-  await otra.mouse.down();
-  await otra.evaluate(() => window.dispatchEvent(new Event('blur')));
-  await otra.clock.runFor(100);
-  await otra.mouse.up();
-  await G.juega(otra, 'clic 250 270\nespera 2.9\n', async () => {});
-  const d = G.diferencia(await G.lee_lienzo(otra), await G.indices_de_png(libre, nativo.capturas['despues.png']));
-  assert.equal(d.pixeles, 0, `the click after a lost release: ${JSON.stringify(d.primero)}`);
-  await otra.context().close();
+  const esperada = await G.indices_de_png(libre, nativo.capturas['despues.png']);
+  const maneras = {
+    'released outside the picture': async otra => {
+      await otra.mouse.move(5, 5);
+      await otra.clock.runFor(100);
+      await otra.mouse.up();
+    },
+    'focus lost while held': async otra => {
+      await otra.evaluate(() => window.dispatchEvent(new Event('blur')));
+      await otra.clock.runFor(100);
+      await otra.mouse.up();
+    },
+  };
+  for (const [como, suelta] of Object.entries(maneras)) {
+    const otra = await abre();
+    await en_marcha(otra);
+    await G.juega(otra, con_inicio(UN_JUEGO), async () => {});
+    const fuera = await G.punto_de_pagina(otra, 50, 50);
+    await otra.mouse.move(fuera.x, fuera.y);
+    await otra.mouse.down();
+    await suelta(otra);
+    await G.juega(otra, 'clic 250 270\nespera 2.9\n', async () => {});
+    const d = G.diferencia(await G.lee_lienzo(otra), esperada);
+    assert.equal(d.pixeles, 0, `the click after a press ${como}: ${JSON.stringify(d.primero)}`);
+    await otra.context().close();
+  }
 });
 
 // --- Offline, installable, a new build -------------------------------------
