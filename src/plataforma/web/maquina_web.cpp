@@ -107,10 +107,11 @@ class MaquinaWeb final : public Maquina {
         pagina_escribe(utf8.data(), static_cast<int>(utf8.size()));
     }
 
-    // The console's key comes from the same queue as the screen's.
+    // The console's key comes from the same queue as the screen's. Nothing
+    // but a key ends this wait, and a key ends it at once, so it may be long.
     int lee_consola() override {
         while (teclas().vacia())
-            espera(reloj_us() + MICROSEGUNDOS / FOTOGRAMAS_POR_SEGUNDO);
+            espera(reloj_us() + MICROSEGUNDOS);
         return teclas().toma();
     }
 
