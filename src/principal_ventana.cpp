@@ -1,10 +1,13 @@
 // The game in a window.
 #include <cstdio>
+#include <utility>
 
 #include "juego/procesos.h"
 #include "plataforma/consola.h"
+#include "plataforma/fichero_de_grabacion.h"
 #include "plataforma/sdl/maquina_sdl.h"
 #include "programa/linea_de_ordenes.h"
+#include "programa/version.h"
 
 int main(int argc, char* argv[]) {
     const programa::Ordenes ordenes = programa::lee_ordenes(argc, argv);
@@ -23,7 +26,18 @@ int main(int argc, char* argv[]) {
     case programa::Accion::juega:
         break;
     }
+    // A file that cannot be written is known before any window opens.
+    plataforma::FicheroDeGrabacion grabacion;
+    if (!ordenes.grabacion.empty()) {
+        grabacion = plataforma::abre_fichero_de_grabacion(ordenes.grabacion);
+        if (!grabacion.salida) {
+            std::fprintf(stderr, "%s: %s\n", nombre, grabacion.error.c_str());
+            return programa::ESTADO_ORDENES_INCORRECTAS;
+        }
+    }
     plataforma::instala_maquina_sdl();
+    if (grabacion.salida)
+        plataforma::empieza_grabacion(std::move(grabacion.salida), programa::VERSION);
     principal();
     plataforma::exit(0);
 }

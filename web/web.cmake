@@ -16,6 +16,8 @@ endif()
 
 file(GLOB WEB_FUENTES CONFIGURE_DEPENDS
      src/plataforma/*.cpp src/plataforma/web/*.cpp src/juego/*.cpp)
+# A recording goes to a file only from the window; the page has no files.
+list(FILTER WEB_FUENTES EXCLUDE REGEX "fichero_de_grabacion\\.cpp$")
 add_executable(colorines src/principal_web.cpp ${WEB_FUENTES})
 target_include_directories(colorines PRIVATE src)
 target_compile_options(colorines PRIVATE -Oz -flto -fno-rtti)

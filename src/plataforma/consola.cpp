@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "grabadora.h"
 #include "maquina.h"
 
 namespace plataforma {
@@ -14,6 +15,7 @@ namespace {
 int tecla_de_consola() {
     // At end of input there is no key to wait for; the caller goes on.
     const int c = maquina().lee_consola();
+    graba_tecla_de_consola(c);
     return c < 0 ? 0 : c;
 }
 
@@ -61,6 +63,7 @@ int printf(const char* format, ...) {
 }
 
 void exit(int status) {
+    graba_fin_del_programa(status);
     maquina().termina(status);
     // A machine's termina never comes back; this keeps the promise if one did.
     std::abort();

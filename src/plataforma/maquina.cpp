@@ -1,5 +1,6 @@
 #include "maquina.h"
 
+#include "grabadora.h"
 #include "tiempo.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ struct Estado {
     std::int64_t tick_presentado = -1;
     bool puntero_presentado = false;
     std::int64_t presentados = 0;
+    std::int64_t sondeos = 0;
+    std::int64_t lecturas_del_reloj = 0;
     // What the game could see when the last poll chose how long to wait,
     // and when it returned; how many polls in a row have found it the same.
     std::array<std::int64_t, 8> visto{};
@@ -193,6 +196,8 @@ void instala_maquina(std::unique_ptr<Maquina> nueva) {
     e.tick_presentado = -1;
     e.puntero_presentado = false;
     e.presentados = 0;
+    e.sondeos = 0;
+    e.lecturas_del_reloj = 0;
     e.visto = {};
     e.visto_al_salir = {};
     e.polls_iguales = 0;
@@ -211,10 +216,13 @@ Maquina& maquina() {
     return *e.maquina;
 }
 
-void punto_de_espera(Sondeo que) {
+namespace {
+
+// The frame clock's rule; gives whether the poll ended with a changed picture
+// still not shown.
+bool sondea_al_ritmo_del_reloj(Sondeo que) {
     auto& e = estado();
     Maquina& m = maquina();
-    m.recoge_entrada();
     if (hay_que_presentar() && tick_de(m.reloj_us()) != e.tick_presentado) {
         presenta_si_hace_falta();
     } else if (!hay_entrada_para(que)) {
@@ -222,10 +230,53 @@ void punto_de_espera(Sondeo que) {
         if (tick_de(m.reloj_us()) != e.tick_presentado) presenta_si_hace_falta();
     }
     e.visto_al_salir = lo_que_ve_el_juego(m);
+    return hay_que_presentar();
+}
+
+} // namespace
+
+void punto_de_espera(Sondeo que) {
+    auto& e = estado();
+    Maquina& m = maquina();
+    ++e.sondeos;
+    graba_antes_del_sondeo();
+    m.recoge_entrada();
+    if (const auto presenta = m.presentacion_dictada()) {
+        if (*presenta) presenta_si_hace_falta();
+        return;
+    }
+    // Input that came within the frame of the last present holds a changed
+    // picture back: a replay must know, since the game may draw again first.
+    const bool retenida = sondea_al_ritmo_del_reloj(que);
+    graba_tras_el_sondeo(que, retenida);
 }
 
 std::int64_t fotogramas_presentados() {
     return estado().presentados;
+}
+
+std::int64_t sondeos() {
+    return estado().sondeos;
+}
+
+std::int64_t lecturas_del_reloj() {
+    return estado().lecturas_del_reloj;
+}
+
+void cuenta_lectura_del_reloj() {
+    ++estado().lecturas_del_reloj;
+}
+
+std::uint64_t suma_de_pixeles(const Pixeles& pixeles) {
+    // FNV-1a over eight pixels at a time: a whole screen in some 40 000 steps.
+    std::uint64_t suma = 0xcbf29ce484222325ULL;
+    for (std::size_t i = 0; i < pixeles.size(); i += 8) {
+        std::uint64_t ocho = 0;
+        for (std::size_t j = 0; j < 8; ++j)
+            ocho |= std::uint64_t{pixeles[i + j]} << (8 * j);
+        suma = (suma ^ ocho) * 0x100000001b3ULL;
+    }
+    return suma;
 }
 
 } // namespace plataforma

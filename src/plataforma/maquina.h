@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace plataforma {
@@ -49,6 +50,8 @@ class ColaTeclas {
     bool vacia() const { return cuantas_ == 0; }
     std::size_t cuantas() const { return cuantas_; }
     std::uint8_t primera() const { return codigos_[inicio_]; }
+    // The i-th code waiting, the first being 0.
+    std::uint8_t en(std::size_t i) const { return codigos_[(inicio_ + i) % CAPACIDAD]; }
     std::uint8_t toma();
     void vacia_todo() { inicio_ = cuantas_ = 0; }
 
@@ -92,6 +95,9 @@ class DriverRaton {
     void mueve(int x, int y);
     void cambia_botones(std::uint16_t botones);
     bool hay_cambios() const { return cuantos_ != 0; }
+    // The changes waiting to be read, oldest first.
+    std::size_t pendientes() const { return cuantos_; }
+    Lectura pendiente(std::size_t i) const { return cambios_[(inicio_ + i) % CAPACIDAD]; }
     Lectura actual() const { return actual_; }
     // How many times the game has read the driver.
     std::int64_t lecturas() const { return lecturas_; }
@@ -122,6 +128,11 @@ class Maquina {
     // local time from UTC in seconds.
     virtual std::int64_t calendario_us() = 0;
     virtual std::int64_t desfase_local_s() { return 0; }
+
+    // A machine that replays a recorded session says itself whether this
+    // poll presents a changed picture, as the session did; others leave it to
+    // the frame clock.
+    virtual std::optional<bool> presentacion_dictada() { return std::nullopt; }
 
     // Takes whatever input has arrived into the key queue and the mouse
     // driver, without waiting.
@@ -154,6 +165,17 @@ bool hay_maquina();
 enum class Sondeo { teclado, raton };
 void punto_de_espera(Sondeo que);
 std::int64_t fotogramas_presentados();
+
+// Polls and clock readings of the game so far, counted from 1. Given the same
+// input at the same polls and the same readings, the game does the same, so
+// these numbers place a recorded input exactly where it reached the game.
+std::int64_t sondeos();
+std::int64_t lecturas_del_reloj();
+void cuenta_lectura_del_reloj();
+
+// A checksum of a picture, the same on every machine, so that two runs can be
+// compared frame by frame.
+std::uint64_t suma_de_pixeles(const Pixeles& pixeles);
 
 // Graphics state reset, called by instala_maquina.
 void reinicia_graficos();

@@ -1,5 +1,6 @@
 #include "tiempo.h"
 
+#include "grabadora.h"
 #include "maquina.h"
 
 namespace plataforma {
@@ -9,11 +10,20 @@ namespace {
 std::uint32_t siguiente = 1;
 int azar_fijo = -1;
 
+// Every reading the game makes is counted and offered to the recording, so
+// that a replay gives each reading the same seconds.
+std::int64_t lee_calendario(Maquina& m) {
+    cuenta_lectura_del_reloj();
+    const std::int64_t us = m.calendario_us();
+    graba_lectura_del_reloj(us);
+    return us;
+}
+
 } // namespace
 
 void gettime(struct time* timep) {
     Maquina& m = maquina();
-    const std::int64_t us = m.calendario_us() + m.desfase_local_s() * MICROSEGUNDOS;
+    const std::int64_t us = lee_calendario(m) + m.desfase_local_s() * MICROSEGUNDOS;
     const std::int64_t dia_us = 86'400 * MICROSEGUNDOS;
     const std::int64_t en_el_dia = ((us % dia_us) + dia_us) % dia_us;
     const std::int64_t segundos = en_el_dia / MICROSEGUNDOS;
@@ -25,7 +35,7 @@ void gettime(struct time* timep) {
 
 std::int32_t time(std::int32_t* timer) {
     // Calendar time is UTC, whatever the local offset of the time of day.
-    const std::int64_t us = maquina().calendario_us();
+    const std::int64_t us = lee_calendario(maquina());
     const auto s = static_cast<std::int32_t>(us / MICROSEGUNDOS);
     if (timer != nullptr) *timer = s;
     return s;

@@ -22,6 +22,14 @@ constexpr std::array OPCIONES = {
            [](Ordenes& o, std::string_view) { o.accion = Accion::muestra_ayuda; }},
     Opcion{"--version", "", "", "muestra la versión y termina",
            [](Ordenes& o, std::string_view) { o.accion = Accion::muestra_version; }},
+    Opcion{"--graba", "", "FICHERO", "graba la partida en FICHERO, un guion para colorines-guion",
+           [](Ordenes& o, std::string_view valor) {
+               o.grabacion = valor;
+               if (valor.empty()) {
+                   o.accion = Accion::error;
+                   o.motivo = "--graba lleva el nombre de un fichero";
+               }
+           }},
 };
 
 const Opcion* busca(std::string_view argumento) {
@@ -33,7 +41,10 @@ const Opcion* busca(std::string_view argumento) {
 }
 
 Ordenes rechaza(std::string motivo) {
-    return {Accion::error, std::move(motivo)};
+    Ordenes ordenes;
+    ordenes.accion = Accion::error;
+    ordenes.motivo = std::move(motivo);
+    return ordenes;
 }
 
 } // namespace

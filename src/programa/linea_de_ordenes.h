@@ -20,6 +20,8 @@ struct Ordenes {
     Accion accion = Accion::juega;
     // Why the command line was refused, for standard error.
     std::string motivo;
+    // --graba: the file the session is recorded to, empty for none.
+    std::string grabacion;
 };
 
 Ordenes lee_ordenes(int argc, const char* const argv[]);

@@ -35,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"vacio", {""}, Accion::error},
                       Caso{"prefijo_no_vale", {"--vers"}, Accion::error},
                       Caso{"desconocida_tras_ayuda", {"--help", "--nada"}, Accion::error},
-                      Caso{"la_ultima_gana", {"--help", "--version"}, Accion::muestra_version}),
+                      Caso{"la_ultima_gana", {"--help", "--version"}, Accion::muestra_version},
+                      Caso{"graba", {"--graba", "partida.guion"}, Accion::juega},
+                      Caso{"graba_sin_fichero", {"--graba"}, Accion::error},
+                      Caso{"graba_fichero_vacio", {"--graba", ""}, Accion::error}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
@@ -47,8 +50,15 @@ TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
     const std::string uso(texto, largo);
     std::free(texto);
     EXPECT_EQ(uso.rfind("uso: colorines", 0), 0u) << uso;
-    for (const char* opcion : {"--help", "--version"})
+    for (const char* opcion : {"--help", "--version", "--graba FICHERO"})
         EXPECT_NE(uso.find(opcion), std::string::npos) << opcion;
+}
+
+TEST(LineaDeOrdenes, GrabaTomaElFicheroTalCual) {
+    const char* argv[] = {"colorines", "--graba", "-raro $(x) *.guion"};
+    const auto ordenes = programa::lee_ordenes(3, argv);
+    EXPECT_EQ(ordenes.accion, Accion::juega);
+    EXPECT_EQ(ordenes.grabacion, "-raro $(x) *.guion");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "../cp437.h"
 #include "../encuadre.h"
+#include "../grabadora.h"
 #include "../maquina.h"
 #include "teclado_sdl.h"
 #include "terminal.h"
@@ -86,6 +87,11 @@ class MaquinaSdl final : public Maquina {
     [[noreturn]] void termina(int estado) override;
 
   private:
+    // The window was closed: the program ends at once, with status 0.
+    [[noreturn]] void cierra_la_sesion() {
+        graba_cierre();
+        termina(0);
+    }
     bool crea_ventana();
     bool crea_textura();
     void cierra();
@@ -128,7 +134,8 @@ class MaquinaSdl final : public Maquina {
     bool puntero_del_escritorio_ = false;
     bool primer_fotograma_marcado_ = false;
     // COLORINES_TRAZA=1: button events and presents on standard error, with
-    // their calendar time, for measuring the time from a click to its frame.
+    // their calendar time, for measuring the time from a click to its frame;
+    // each present with its picture's checksum.
     bool traza_ = false;
 };
 
@@ -240,7 +247,14 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     aplica_puntero(puntero_visible);
     repinta();
     marca_primer_fotograma();
-    traza("presenta");
+    if (traza_) {
+        // The picture's checksum, as the runner's trace gives it, so that a
+        // replay can be checked frame by frame.
+        char suma[20];
+        std::snprintf(suma, sizeof suma, "%016llx",
+                      static_cast<unsigned long long>(suma_de_pixeles(pixeles)));
+        traza("presenta", suma);
+    }
 }
 
 void MaquinaSdl::traza(const char* suceso, const char* detalle) {
@@ -339,7 +353,7 @@ void MaquinaSdl::espera(std::int64_t hasta_us) {
 bool MaquinaSdl::atiende(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        termina(0);
+        cierra_la_sesion();
     case SDL_WINDOWEVENT:
         return atiende_ventana(e.window);
     case SDL_KEYDOWN:
@@ -370,7 +384,7 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
 bool MaquinaSdl::atiende_ventana(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        termina(0);
+        cierra_la_sesion();
     case SDL_WINDOWEVENT_MOVED:
         origen_medido_ = {e.data1, e.data2};
         return false;

@@ -1,12 +1,17 @@
 #include "guion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "../consola.h"
 #include "../cp437.h"
+#include "../grabadora.h"
 #include "../tiempo.h"
 #include "png.h"
 
@@ -66,6 +71,25 @@ class Analizador {
         return std::llround(valor * MICROSEGUNDOS);
     }
 
+    // Whole seconds with up to six decimals, read exactly: a recorded time
+    // must come back to the very microsecond.
+    std::int64_t instante(const std::string& texto) const {
+        const auto punto = texto.find('.');
+        const std::string entera = texto.substr(0, punto);
+        std::int64_t us = entero(entera, 0, 0xFFFFFFFFLL) * MICROSEGUNDOS;
+        if (punto == std::string::npos) return us;
+        const std::string decimales = texto.substr(punto + 1);
+        const bool cifras = !decimales.empty() && decimales.size() <= 6 &&
+                            decimales.find_first_not_of("0123456789") == std::string::npos;
+        if (!cifras || entera.starts_with('-'))
+            falla("'" + texto + "' no es un instante en segundos");
+        std::int64_t fraccion = 0;
+        lee_entero(decimales, fraccion);
+        for (std::size_t i = decimales.size(); i < 6; ++i)
+            fraccion *= 10;
+        return us + fraccion;
+    }
+
     std::uint8_t caracter(const std::string& texto) const {
         const auto caracteres = decodifica_utf8(texto);
         if (caracteres.size() != 1) falla("'tecla' lleva un solo caracter");
@@ -77,7 +101,8 @@ class Analizador {
     std::uint16_t boton(const std::vector<std::string>& p) const {
         if (p.size() == 1) return BOTON_IZQUIERDO;
         if (p.size() == 2 && p[1] == "derecho") return BOTON_DERECHO;
-        falla("'" + p[0] + "' lleva nada o 'derecho'");
+        if (p.size() == 2 && p[1] == "central") return BOTON_CENTRAL;
+        falla("'" + p[0] + "' lleva nada, 'derecho' o 'central'");
     }
 
   private:
@@ -89,6 +114,13 @@ std::string_view sin_comentario(std::string_view linea) {
     return almohadilla == std::string_view::npos ? linea : linea.substr(0, almohadilla);
 }
 
+// A poll number no session reaches: 2^30 polls are years of play.
+constexpr std::int64_t SONDEO_MAXIMO = 1LL << 30;
+// Long enough for any poll of a replay to come (each costs the virtual
+// machine 50 us), and short enough that a program waiting on its console
+// instead gets there in a moment.
+constexpr std::int64_t SIN_LIMITE_US = 100'000LL * MICROSEGUNDOS;
+
 // Plays the script's commands whenever the program has used up its time.
 class Director {
   public:
@@ -99,13 +131,43 @@ class Director {
             m_.suelta(BOTON_IZQUIERDO);
             soltar_pendiente_ = false;
         }
-        while (siguiente_ < guion_.ordenes.size()) {
+        while (siguiente_ < guion_.ordenes.size() && !en_el_fin_) {
             if (ejecuta(guion_.ordenes[siguiente_++])) return true;
         }
         return false;
     }
 
+    // The status a recording says the program ended with, if it got there.
+    std::optional<std::int64_t> estado_grabado() const { return estado_grabado_; }
+
+    // Once the program has ended: carries out the commands up to a fin that
+    // comes later, if there is one (a screenshot then shows the last picture
+    // presented). Gives whether the script reached its fin.
+    bool acaba() {
+        if (en_el_fin_) return true;
+        const auto& o = guion_.ordenes;
+        bool hay_fin = false;
+        for (std::size_t i = siguiente_; i < o.size(); ++i)
+            hay_fin = hay_fin || o[i].tipo == Orden::Tipo::fin;
+        if (!hay_fin) return false;
+        while (!en_el_fin_) {
+            const Orden& orden = o[siguiente_++];
+            if (orden.tipo == Orden::Tipo::captura) {
+                captura(orden, m_.presentado());
+            } else if (orden.tipo == Orden::Tipo::fin) {
+                en_el_fin_ = true;
+            }
+        }
+        return true;
+    }
+
   private:
+    static void captura(const Orden& o, const Pixeles& pixeles) {
+        if (!guarda_png(o.fichero, pixeles)) {
+            std::fprintf(stderr, "linea %d: no se pudo escribir %s\n", o.linea, o.fichero.c_str());
+        }
+    }
+
     // Gives true when the command lets the program run.
     bool ejecuta(const Orden& o) {
         switch (o.tipo) {
@@ -139,11 +201,34 @@ class Director {
         case Orden::Tipo::espera:
             m_.concede(o.numero);
             return true;
+        case Orden::Tipo::sondeo: {
+            const std::int64_t n = o.numero;
+            m_.concede(SIN_LIMITE_US, [n] { return sondeos() >= n; });
+            return true;
+        }
+        case Orden::Tipo::retiene:
+            m_.retiene();
+            return false;
+        case Orden::Tipo::reloj:
+            m_.fija_reloj(o.numero, o.lectura);
+            return false;
         case Orden::Tipo::captura:
-            if (!guarda_png(o.fichero, pantalla().pixeles)) {
-                std::fprintf(stderr, "linea %d: no se pudo escribir %s\n", o.linea,
-                             o.fichero.c_str());
-            }
+            captura(o, pantalla().pixeles);
+            return false;
+        case Orden::Tipo::termina: {
+            // The program ends before it polls again, or the replay has gone
+            // astray and what follows runs with it still going.
+            const std::int64_t n = sondeos();
+            m_.concede(SIN_LIMITE_US, [n] { return sondeos() > n; });
+            estado_grabado_ = o.numero;
+            return true;
+        }
+        case Orden::Tipo::cierra:
+            // As a closed window ends the program: at once, with status 0.
+            m_.termina(0);
+            return false;
+        case Orden::Tipo::fin:
+            en_el_fin_ = true;
             return false;
         }
         return false;
@@ -153,12 +238,34 @@ class Director {
     MaquinaVirtual& m_;
     std::size_t siguiente_ = 0;
     bool soltar_pendiente_ = false;
+    bool en_el_fin_ = false;
+    std::optional<std::int64_t> estado_grabado_;
 };
+
+// A recording cut short (the program killed, the disk full) ends in the
+// middle of a line, and a half line may still read as a different command:
+// "sondeo 12" cut from "sondeo 125". Gives how much of the text to read.
+std::size_t hasta_la_ultima_linea_entera(std::string_view texto) {
+    if (texto.empty() || texto.back() == '\n') return texto.size();
+    const auto ultimo = texto.rfind('\n');
+    return ultimo == std::string_view::npos ? 0 : ultimo + 1;
+}
 
 } // namespace
 
 Guion analiza_guion(std::string_view texto) {
     Guion guion;
+    guion.es_grabacion = texto.starts_with(MARCA_DE_GRABACION);
+    guion.configuracion.por_sondeos = guion.es_grabacion;
+    if (guion.es_grabacion) {
+        const std::size_t entero = hasta_la_ultima_linea_entera(texto);
+        if (entero < texto.size()) {
+            guion.linea_cortada =
+                1 + static_cast<int>(std::count(texto.begin(), texto.begin() + entero, '\n'));
+            texto = texto.substr(0, entero);
+        }
+    }
+    std::int64_t ultimo_sondeo = 0;
     int numero = 0;
     std::size_t desde = 0;
     while (desde <= texto.size()) {
@@ -172,7 +279,7 @@ Guion analiza_guion(std::string_view texto) {
         const Analizador a(numero);
         const std::string& orden = p[0];
         const bool de_configuracion =
-            orden == "inicio" || orden == "sin_raton" || orden == "sin_pantalla";
+            orden == "inicio" || orden == "huso" || orden == "sin_raton" || orden == "sin_pantalla";
         if (de_configuracion && !guion.ordenes.empty()) {
             a.falla("'" + orden + "' va antes de las demas ordenes");
         }
@@ -180,7 +287,14 @@ Guion analiza_guion(std::string_view texto) {
         o.linea = numero;
         if (orden == "inicio") {
             a.cuenta(p, 1);
-            guion.configuracion.inicio_s = a.entero(p[1], 0, 0xFFFFFFFFLL);
+            const std::int64_t us = a.instante(p[1]);
+            guion.configuracion.inicio_s = us / MICROSEGUNDOS;
+            guion.configuracion.inicio_fraccion_us = us % MICROSEGUNDOS;
+            continue;
+        }
+        if (orden == "huso") {
+            a.cuenta(p, 1);
+            guion.configuracion.desfase_s = a.entero(p[1], -86'400, 86'400);
             continue;
         }
         if (orden == "sin_raton" || orden == "sin_pantalla") {
@@ -206,6 +320,29 @@ Guion analiza_guion(std::string_view texto) {
             o.tipo = orden == "raton" ? Orden::Tipo::raton : Orden::Tipo::clic;
             o.x = static_cast<int>(a.entero(p[1], -32768, 32767));
             o.y = static_cast<int>(a.entero(p[2], -32768, 32767));
+        } else if (orden == "sondeo") {
+            a.cuenta(p, 1);
+            o.tipo = Orden::Tipo::sondeo;
+            o.numero = a.entero(p[1], 1, SONDEO_MAXIMO);
+            if (o.numero < ultimo_sondeo) {
+                a.falla("el sondeo " + p[1] + " viene tras el " + std::to_string(ultimo_sondeo));
+            }
+            ultimo_sondeo = o.numero;
+        } else if (orden == "reloj") {
+            if (p.size() != 2 && p.size() != 3)
+                a.falla("'reloj' lleva un instante y quiza una lectura");
+            o.tipo = Orden::Tipo::reloj;
+            o.numero = a.instante(p[1]);
+            if (p.size() == 3) o.lectura = a.entero(p[2], 1, 1LL << 40);
+        } else if (orden == "termina") {
+            a.cuenta(p, 1);
+            o.tipo = Orden::Tipo::termina;
+            o.numero = a.entero(p[1], -2'147'483'648LL, 2'147'483'647LL);
+        } else if (orden == "retiene" || orden == "cierra" || orden == "fin") {
+            a.cuenta(p, 0);
+            o.tipo = orden == "retiene"  ? Orden::Tipo::retiene
+                     : orden == "cierra" ? Orden::Tipo::cierra
+                                         : Orden::Tipo::fin;
         } else if (orden == "pulsa" || orden == "suelta") {
             o.tipo = orden == "pulsa" ? Orden::Tipo::pulsa : Orden::Tipo::suelta;
             o.boton = a.boton(p);
@@ -229,18 +366,45 @@ int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
                   const std::function<void(MaquinaVirtual&)>& prepara) {
     MaquinaVirtual& m = MaquinaVirtual::instala(guion.configuracion);
     m.pon_eco_de_consola(eco_de_consola);
-    m.pon_director(Director(guion, m));
+    Director director(guion, m);
+    m.pon_director([&director](MaquinaVirtual& maquina) { return director(maquina); });
     if (prepara) prepara(m);
+    int estado = 0;
     try {
         programa();
-        m.termina(0);
+        // As the window program ends, so that a recording taken here closes.
+        exit(0);
     } catch (const FinDelPrograma& fin) {
-        return fin.estado;
+        estado = fin.estado;
     } catch (const FinDelGuion&) {
         return ESTADO_GUION_AGOTADO;
     }
-    return 0;
+    // The director lives here: the machine must not call it any more.
+    m.pon_director({});
+    if (const auto grabado = director.estado_grabado(); grabado && *grabado != estado) {
+        std::fprintf(stderr,
+                     "aviso: el programa termino con estado %d; en la grabacion, con %lld\n",
+                     estado, static_cast<long long>(*grabado));
+    }
+    const bool hasta_el_fin = director.acaba();
+    if (guion.es_grabacion && !hasta_el_fin) return ESTADO_GUION_AGOTADO;
+    return estado;
 }
+
+namespace {
+
+// COLORINES_TRAZA=1: every present on standard error with its virtual time
+// and its picture's checksum, as the window's trace gives them.
+void traza_si_se_pide(MaquinaVirtual& m) {
+    const char* traza = std::getenv("COLORINES_TRAZA");
+    if (traza == nullptr || std::string_view(traza) != "1") return;
+    m.pon_observador([&m](const Pixeles& pixeles, bool) {
+        std::fprintf(stderr, "presenta %lld %016llx\n", static_cast<long long>(m.ahora_us()),
+                     static_cast<unsigned long long>(suma_de_pixeles(pixeles)));
+    });
+}
+
+} // namespace
 
 int ejecuta_fichero_de_guion(const char* ruta, void (*programa)()) {
     std::ifstream fichero(ruta, std::ios::binary);
@@ -257,7 +421,13 @@ int ejecuta_fichero_de_guion(const char* ruta, void (*programa)()) {
         std::fprintf(stderr, "%s:%d: %s\n", ruta, e.linea, e.mensaje.c_str());
         return ESTADO_GUION_MALO;
     }
-    const int estado = ejecuta_guion(guion, programa, true);
+    if (guion.linea_cortada != 0) {
+        std::fprintf(stderr,
+                     "%s:%d: aviso: la grabacion se corto en esta linea, que no termina; "
+                     "se ignora\n",
+                     ruta, guion.linea_cortada);
+    }
+    const int estado = ejecuta_guion(guion, programa, true, traza_si_se_pide);
     if (estado == ESTADO_GUION_AGOTADO) {
         std::fprintf(stderr, "%s: el guion termino antes que el programa\n", ruta);
     }

@@ -1,21 +1,41 @@
 // Scripts for the virtual machine: one command a line, '#' starts a comment.
 //
-//   inicio S          calendar time at start, in seconds (default 0)
+//   inicio S          calendar time at start, in seconds, to the microsecond
+//                     (default 0)
+//   huso S            local time is S seconds ahead of UTC (default 0)
 //   sin_raton         the machine has no mouse driver
 //   sin_pantalla      the machine has no display
 //   azar N            from here on rand returns N every time
 //   tecla C           queue the key C (one printable character)
 //   codigo N          queue the byte N
 //   raton X Y         move the pointer
-//   pulsa [derecho]   press the left (or right) button
-//   suelta [derecho]  release it
+//   pulsa [B]         press the left button (or B: derecho, central)
+//   suelta [B]        release it
 //   clic X Y          move, press, and release after the next mouse read
 //                     (or after one second if no read comes)
 //   espera S          let S seconds of virtual time pass
-//   captura FICHERO   save the screen as a PNG
+//   sondeo N          let the program run until its N-th poll (kbhit, getch,
+//                     a mouse read); what follows happens at that poll
+//   retiene           this poll does not present its changed picture
+//   reloj S [K]       the calendar reads S seconds and stands still, from the
+//                     program's K-th clock reading on (at once without K)
+//   captura FICHERO   save the screen as a PNG; once the program has ended,
+//                     the last picture it presented
+//   termina E         the program ends by itself before its next poll (with
+//                     status E): let it run until it does
+//   cierra            the window is closed: the program ends with status 0
+//   fin               the script ends here
 //
-// The first three come before any other command. The program runs only
-// during espera and clic.
+// The first four come before any other command. The program runs only
+// during espera, clic, sondeo and termina. When the program ends before the script,
+// the commands up to a fin that comes later are still carried out (those
+// that need the program running do nothing).
+//
+// A recording (a script whose first line begins with the recording mark) is
+// replayed poll by poll: every poll presents a changed picture unless told
+// to hold it back, a last line without its line end is ignored with a
+// warning (the recording was cut there), and one that never reaches its fin
+// ends as a script that ran out.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +49,28 @@
 namespace plataforma {
 
 struct Orden {
-    enum class Tipo { azar, tecla, raton, pulsa, suelta, clic, espera, captura };
+    enum class Tipo {
+        azar,
+        tecla,
+        raton,
+        pulsa,
+        suelta,
+        clic,
+        espera,
+        sondeo,
+        retiene,
+        reloj,
+        captura,
+        termina,
+        cierra,
+        fin
+    };
     Tipo tipo;
     int linea = 0;
-    std::int64_t numero = 0; // azar, tecla (the byte), espera (microseconds)
+    // azar, tecla (the byte), espera and reloj (microseconds), sondeo,
+    // termina (the status)
+    std::int64_t numero = 0;
+    std::int64_t lectura = 0; // reloj
     int x = 0, y = 0;
     std::uint16_t boton = BOTON_IZQUIERDO;
     std::string fichero;
@@ -41,6 +79,9 @@ struct Orden {
 struct Guion {
     MaquinaVirtual::Configuracion configuracion;
     std::vector<Orden> ordenes;
+    bool es_grabacion = false;
+    // The number of a recording's last line when it was cut and ignored.
+    int linea_cortada = 0;
 };
 
 struct ErrorDeGuion {

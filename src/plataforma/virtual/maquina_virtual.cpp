@@ -65,7 +65,34 @@ void MaquinaVirtual::presenta(const Pixeles& pixeles, bool puntero_visible) {
 }
 
 std::int64_t MaquinaVirtual::calendario_us() {
-    return configuracion_.inicio_s * MICROSEGUNDOS + ahora_;
+    while (!cambios_de_reloj_.empty() &&
+           cambios_de_reloj_.front().lectura <= lecturas_del_reloj()) {
+        reloj_fijo_ = true;
+        reloj_fijo_us_ = cambios_de_reloj_.front().us;
+        cambios_de_reloj_.pop_front();
+    }
+    if (reloj_fijo_) return reloj_fijo_us_;
+    return configuracion_.inicio_s * MICROSEGUNDOS + configuracion_.inicio_fraccion_us + ahora_;
+}
+
+void MaquinaVirtual::fija_reloj(std::int64_t us, std::int64_t lectura) {
+    if (lectura <= lecturas_del_reloj()) {
+        // Changes still waiting for a later reading come after this one.
+        cambios_de_reloj_.clear();
+        reloj_fijo_ = true;
+        reloj_fijo_us_ = us;
+        return;
+    }
+    cambios_de_reloj_.push_back({us, lectura});
+}
+
+void MaquinaVirtual::retiene() {
+    retenido_en_ = sondeos();
+}
+
+std::optional<bool> MaquinaVirtual::presentacion_dictada() {
+    if (!configuracion_.por_sondeos) return std::nullopt;
+    return retenido_en_ != sondeos();
 }
 
 bool MaquinaVirtual::tiempo_agotado() const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -28,8 +29,16 @@ class MaquinaVirtual : public Maquina {
         bool con_pantalla = true;
         bool con_raton = true;
         std::uint16_t botones_del_raton = 2;
-        // Calendar time at start, in seconds since 1970-01-01 UTC.
+        // Calendar time at start, in seconds since 1970-01-01 UTC, and the
+        // microseconds past that second.
         std::int64_t inicio_s = 0;
+        std::int64_t inicio_fraccion_us = 0;
+        // Offset of local time from UTC, in seconds.
+        std::int64_t desfase_s = 0;
+        // Replaying a recording: a poll presents every changed picture unless
+        // told to hold it back, as the recorded session did, instead of going
+        // by the virtual frame clock.
+        bool por_sondeos = false;
     };
     // Every poll costs this much virtual time, so time always moves.
     static constexpr std::int64_t COSTE_DE_SONDEO_US = 50;
@@ -51,6 +60,12 @@ class MaquinaVirtual : public Maquina {
     // the grant ends early at the first poll at which the condition holds.
     void concede(std::int64_t us, std::function<bool()> hasta = {});
 
+    // From the clock reading number lectura on (at once when it has been
+    // reached), the calendar reads us and stands still.
+    void fija_reloj(std::int64_t us, std::int64_t lectura = 0);
+    // Replaying a recording: this poll does not present.
+    void retiene();
+
     // Input, as the machine would receive it.
     void teclea(std::uint8_t codigo);
     void teclea_extendida(std::uint8_t scan);
@@ -71,6 +86,8 @@ class MaquinaVirtual : public Maquina {
     void presenta(const Pixeles& pixeles, bool puntero_visible) override;
     std::int64_t reloj_us() override { return ahora_; }
     std::int64_t calendario_us() override;
+    std::int64_t desfase_local_s() override { return configuracion_.desfase_s; }
+    std::optional<bool> presentacion_dictada() override;
     void recoge_entrada() override;
     void espera(std::int64_t hasta_us) override;
     void escribe_consola(std::string_view texto) override;
@@ -93,6 +110,14 @@ class MaquinaVirtual : public Maquina {
     bool eco_ = false;
     Pixeles presentado_{};
     bool puntero_ = false;
+    struct CambioDeReloj {
+        std::int64_t us;
+        std::int64_t lectura;
+    };
+    std::deque<CambioDeReloj> cambios_de_reloj_;
+    bool reloj_fijo_ = false;
+    std::int64_t reloj_fijo_us_ = 0;
+    std::int64_t retenido_en_ = -1;
 };
 
 } // namespace plataforma

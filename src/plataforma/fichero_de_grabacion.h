@@ -1,0 +1,21 @@
+// A recording written to a file, for the machines that have files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "grabadora.h"
+
+namespace plataforma {
+
+struct FicheroDeGrabacion {
+    std::unique_ptr<SalidaDeGrabacion> salida;
+    // Why the file cannot be written, when salida is empty.
+    std::string error;
+};
+
+// Creates the file at the path exactly as given, replacing one that is there.
+// Nothing is written yet, so a bad path is known before the session starts.
+FicheroDeGrabacion abre_fichero_de_grabacion(const std::string& ruta);
+
+} // namespace plataforma

@@ -1,0 +1,208 @@
+#include "grabadora.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace plataforma {
+
+namespace {
+
+struct Grabacion {
+    std::unique_ptr<SalidaDeGrabacion> salida;
+    bool fallida = false;
+    // Lines of the poll under way, written together once it ends.
+    std::string pendiente;
+    // The poll whose "sondeo" line was written last.
+    std::int64_t sondeo_escrito = 0;
+    // The machine's set-up lines may still be written until the first order.
+    bool ordenes_escritas = false;
+    std::int64_t inicio_us = 0;
+    // What a replay has been told so far.
+    DriverRaton::Lectura raton_grabado{};
+    std::int64_t segundo_grabado = 0;
+    // What the poll under way found waiting when it began.
+    std::size_t teclas_al_empezar = 0;
+    std::size_t cambios_al_empezar = 0;
+};
+
+Grabacion& grabacion() {
+    static Grabacion g;
+    return g;
+}
+
+bool activa() {
+    const auto& g = grabacion();
+    return g.salida != nullptr && !g.fallida;
+}
+
+void vacia() {
+    auto& g = grabacion();
+    if (g.pendiente.empty() || !activa()) return;
+    if (!g.salida->escribe(g.pendiente)) g.fallida = true;
+    g.pendiente.clear();
+}
+
+std::string en_segundos(std::int64_t us);
+
+// Before the first order: a session that meets input or its end with its
+// screen still shut, before any poll, runs on a machine without a display.
+void escribe_el_principio_de_las_ordenes() {
+    auto& g = grabacion();
+    g.ordenes_escritas = true;
+    if (!pantalla().abierta && sondeos() == 0) g.pendiente += "sin_pantalla\n";
+    // The calendar stands still between the readings written from here on.
+    g.pendiente += "reloj " + en_segundos(g.inicio_us) + "\n";
+}
+
+// One line at the poll under way (or, before the first, at the start).
+void anota(const std::string& linea) {
+    auto& g = grabacion();
+    if (!g.ordenes_escritas) escribe_el_principio_de_las_ordenes();
+    const std::int64_t n = sondeos();
+    if (n != g.sondeo_escrito) {
+        g.pendiente += "sondeo " + std::to_string(n) + "\n";
+        g.sondeo_escrito = n;
+    }
+    g.pendiente += linea;
+    g.pendiente += '\n';
+}
+
+std::string en_segundos(std::int64_t us) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%" PRId64 ".%06" PRId64, us / MICROSEGUNDOS,
+                  us % MICROSEGUNDOS);
+    return texto;
+}
+
+std::string linea_de_tecla(std::uint8_t codigo) {
+    // '#' would start a comment; space and control codes would not read back.
+    if (codigo > ' ' && codigo < 127 && codigo != '#') {
+        return std::string("tecla ") + static_cast<char>(codigo);
+    }
+    return "codigo " + std::to_string(codigo);
+}
+
+void anota_posicion(const DriverRaton::Lectura& l) {
+    auto& g = grabacion();
+    if (l.x == g.raton_grabado.x && l.y == g.raton_grabado.y) return;
+    anota("raton " + std::to_string(l.x) + " " + std::to_string(l.y));
+    g.raton_grabado.x = l.x;
+    g.raton_grabado.y = l.y;
+}
+
+void anota_botones(std::uint16_t botones) {
+    struct Boton {
+        std::uint16_t bit;
+        const char* nombre;
+    };
+    static constexpr Boton BOTONES[] = {
+        {BOTON_IZQUIERDO, ""}, {BOTON_DERECHO, " derecho"}, {BOTON_CENTRAL, " central"}};
+    auto& g = grabacion();
+    for (const Boton& b : BOTONES) {
+        const bool antes = (g.raton_grabado.botones & b.bit) != 0;
+        const bool ahora = (botones & b.bit) != 0;
+        if (antes != ahora) anota(std::string(ahora ? "pulsa" : "suelta") + b.nombre);
+    }
+    g.raton_grabado.botones = botones;
+}
+
+void escribe_el_final(const std::string& como_termino) {
+    auto& g = grabacion();
+    if (g.salida == nullptr) return;
+    anota(como_termino);
+    // The runner shows what the window showed last, and a file that reaches
+    // "fin" is known to be whole.
+    g.pendiente += "captura final.png\nfin\n";
+    vacia();
+    if (g.fallida) {
+        std::fprintf(stderr, "colorines: la grabación se detuvo: %s\n",
+                     g.salida->motivo_del_fallo().c_str());
+    }
+    g.salida.reset();
+}
+
+} // namespace
+
+void empieza_grabacion(std::unique_ptr<SalidaDeGrabacion> salida, std::string_view version) {
+    auto& g = grabacion();
+    g = Grabacion{};
+    g.salida = std::move(salida);
+    Maquina& m = maquina();
+    const std::int64_t ahora = m.calendario_us();
+    g.segundo_grabado = ahora / MICROSEGUNDOS;
+    g.raton_grabado = raton().actual();
+    g.pendiente = std::string(MARCA_DE_GRABACION) + " " + std::string(version) + "\n";
+    g.pendiente += "# Repítala con: colorines-guion FICHERO\n";
+    g.pendiente += "inicio " + en_segundos(ahora) + "\n";
+    g.pendiente += "huso " + std::to_string(m.desfase_local_s()) + "\n";
+    g.inicio_us = ahora;
+    vacia();
+}
+
+bool grabando() {
+    return activa();
+}
+
+void graba_antes_del_sondeo() {
+    if (!activa()) return;
+    auto& g = grabacion();
+    g.teclas_al_empezar = teclas().cuantas();
+    g.cambios_al_empezar = raton().pendientes();
+}
+
+void graba_tras_el_sondeo(Sondeo que, bool retenida) {
+    if (!activa()) return;
+    auto& g = grabacion();
+    // Nothing is taken out during a poll: what lies past the counts it began
+    // with came in during it.
+    const ColaTeclas& t = teclas();
+    for (std::size_t i = g.teclas_al_empezar; i < t.cuantas(); ++i)
+        anota(linea_de_tecla(t.en(i)));
+    const DriverRaton& r = raton();
+    for (std::size_t i = g.cambios_al_empezar; i < r.pendientes(); ++i) {
+        const DriverRaton::Lectura cambio = r.pendiente(i);
+        anota_posicion(cambio);
+        anota_botones(cambio.botones);
+    }
+    // Changes a full queue did not keep still change the state.
+    if (r.actual().botones != g.raton_grabado.botones) anota_botones(r.actual().botones);
+    // The game sees the pointer only when it reads the driver.
+    if (que == Sondeo::raton) anota_posicion(r.actual());
+    if (retenida) anota("retiene");
+    vacia();
+}
+
+void graba_lectura_del_reloj(std::int64_t calendario_us) {
+    if (!activa()) return;
+    auto& g = grabacion();
+    const std::int64_t segundo = calendario_us / MICROSEGUNDOS;
+    if (segundo == g.segundo_grabado) return;
+    g.segundo_grabado = segundo;
+    anota("reloj " + en_segundos(calendario_us) + " " + std::to_string(lecturas_del_reloj()));
+    vacia();
+}
+
+void graba_tecla_de_consola(int tecla) {
+    if (!activa()) return;
+    // The end of the console's input reads as a key 0.
+    anota("codigo " + std::to_string(tecla < 0 ? 0 : tecla));
+    vacia();
+}
+
+void graba_fin_del_programa(int estado) {
+    escribe_el_final("termina " + std::to_string(estado));
+}
+
+void graba_cierre() {
+    escribe_el_final("cierra");
+}
+
+} // namespace plataforma
+
+namespace plataforma {
+
+void abandona_grabacion() {
+    grabacion() = Grabacion{};
+}
+
+} // namespace plataforma

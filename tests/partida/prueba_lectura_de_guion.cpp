@@ -1,0 +1,79 @@
+// The runner's reader: what a script says, and the line it is refused at.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plataforma/grabadora.h"
+#include "plataforma/virtual/guion.h"
+
+namespace {
+
+using namespace plataforma;
+
+struct Malo {
+    const char* nombre;
+    std::string texto;
+    int linea;
+};
+
+class GuionMalo : public ::testing::TestWithParam<Malo> {};
+
+TEST_P(GuionMalo, SeRechazaConSuNumeroDeLinea) {
+    try {
+        analiza_guion(GetParam().texto);
+        FAIL() << "read as good";
+    } catch (const ErrorDeGuion& e) {
+        EXPECT_EQ(e.linea, GetParam().linea) << e.mensaje;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, GuionMalo,
+    ::testing::Values(Malo{"sondeo_hacia_atras", "sondeo 5\ntecla S\nsondeo 3\n", 3},
+                      Malo{"sondeo_cero", "espera 1\nsondeo 0\n", 2},
+                      Malo{"sondeo_sin_numero", "sondeo\n", 1},
+                      Malo{"siete_decimales", "inicio 1798243200.1234567\n", 1},
+                      Malo{"instante_negativo", "reloj -0.5\n", 1},
+                      Malo{"instante_sin_decimales", "reloj 12.\n", 1},
+                      Malo{"reloj_con_lectura_cero", "reloj 12.5 0\n", 1},
+                      Malo{"huso_tras_una_orden", "tecla S\nhuso 3600\n", 2},
+                      Malo{"huso_de_mas_de_un_dia", "huso 86401\n", 1},
+                      Malo{"retiene_con_argumento", "retiene 1\n", 1},
+                      Malo{"termina_sin_estado", "termina\n", 1},
+                      Malo{"boton_desconocido", "pulsa izquierdo\n", 1},
+                      // Only a recording's last line may be cut, and only its last.
+                      Malo{"cortada_sin_marca", "# un guion\ntecla S\nsond", 3},
+                      Malo{"linea_mala_en_grabacion",
+                           std::string(MARCA_DE_GRABACION) + " 1\nsondeo x\nfin\n", 2}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Guion, InicioEnSegundosEnterosSigueSiendoLoQueEra) {
+    const Guion g = analiza_guion("inicio 1798243200\n");
+    EXPECT_EQ(g.configuracion.inicio_s, 1798243200);
+    EXPECT_EQ(g.configuracion.inicio_fraccion_us, 0);
+    EXPECT_FALSE(g.es_grabacion);
+    EXPECT_FALSE(g.configuracion.por_sondeos);
+}
+
+TEST(Guion, InicioYRelojAlMicrosegundo) {
+    const Guion g = analiza_guion("inicio 1798243200.5\nreloj 1798243201.000007 12\n");
+    EXPECT_EQ(g.configuracion.inicio_fraccion_us, 500'000);
+    ASSERT_EQ(g.ordenes.size(), 1u);
+    EXPECT_EQ(g.ordenes[0].numero, 1798243201'000007LL);
+    EXPECT_EQ(g.ordenes[0].lectura, 12);
+}
+
+TEST(Guion, UnaGrabacionCortadaPierdeSoloSuUltimaLinea) {
+    const std::string marca = std::string(MARCA_DE_GRABACION) + " 1.0.0\n";
+    const Guion entera = analiza_guion(marca + "sondeo 125\ntecla S\n");
+    EXPECT_TRUE(entera.es_grabacion);
+    EXPECT_TRUE(entera.configuracion.por_sondeos);
+    EXPECT_EQ(entera.linea_cortada, 0);
+    // "sondeo 12" would read as another poll.
+    const Guion cortada = analiza_guion(marca + "tecla S\nsondeo 12");
+    EXPECT_EQ(cortada.linea_cortada, 3);
+    ASSERT_EQ(cortada.ordenes.size(), 1u);
+    EXPECT_EQ(cortada.ordenes[0].tipo, Orden::Tipo::tecla);
+}
+
+} // namespace
