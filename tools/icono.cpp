@@ -1,13 +1,17 @@
 // Draws the game's icon: a few board cells, painted by the game itself on the
 // virtual machine and cut out of its screen, then written as RGBA PNGs at the
 // sizes the desktop's icon theme asks for.
-//   colorines-icono CARPETA     writes CARPETA/<n>x<n>/colorines.png
+//   colorines-icono CARPETA          writes CARPETA/<n>x<n>/colorines.png
+//   colorines-icono CARPETA LADO...  the same at these sizes instead (the
+//                                    browser edition asks for 192 and 512 too)
 #include <png.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -119,15 +123,30 @@ struct Tamano {
 };
 constexpr Tamano TAMANOS[] = {{48, 2}, {64, 3}, {128, 3}, {256, 3}};
 
+// Three cells where they fit at their own size, otherwise two.
+Tamano tamano_de(int lado) {
+    return {lado, lado >= CELDAS * LADO + 1 ? CELDAS : 2};
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: %s CARPETA\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: %s CARPETA [LADO...]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path carpeta = argv[1];
-    for (const Tamano& tamano : TAMANOS) {
+    std::vector<Tamano> tamanos(std::begin(TAMANOS), std::end(TAMANOS));
+    if (argc > 2) tamanos.clear();
+    for (int i = 2; i < argc; ++i) {
+        const int lado = std::atoi(argv[i]);
+        if (lado < 2 * LADO + 1 || lado > 4096) {
+            std::fprintf(stderr, "%s: %s is not a size from 41 to 4096\n", argv[0], argv[i]);
+            return 2;
+        }
+        tamanos.push_back(tamano_de(lado));
+    }
+    for (const Tamano& tamano : tamanos) {
         const std::string nombre = std::to_string(tamano.lado) + "x" + std::to_string(tamano.lado);
         std::filesystem::create_directories(carpeta / nombre);
         const std::string ruta = (carpeta / nombre / "colorines.png").string();

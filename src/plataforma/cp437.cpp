@@ -31,6 +31,10 @@ std::optional<std::uint8_t> a_cp437(char32_t caracter) {
     return std::nullopt;
 }
 
+char32_t de_cp437(std::uint8_t byte) {
+    return byte < 128 ? char32_t{byte} : ALTOS[byte - 128];
+}
+
 std::vector<char32_t> decodifica_utf8(std::string_view texto) {
     std::vector<char32_t> caracteres;
     std::size_t i = 0;

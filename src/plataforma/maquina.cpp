@@ -36,6 +36,11 @@ struct Estado {
     std::int64_t presentados = 0;
     std::int64_t sondeos = 0;
     std::int64_t lecturas_del_reloj = 0;
+    // What the game could see when the last poll chose how long to wait,
+    // and when it returned; how many polls in a row have found it the same.
+    std::array<std::int64_t, 8> visto{};
+    std::array<std::int64_t, 8> visto_al_salir{};
+    int polls_iguales = 0;
 };
 
 Estado& estado() {
@@ -57,6 +62,52 @@ void presenta_si_hace_falta() {
     e.tick_presentado = tick_de(e.maquina->reloj_us());
     ++e.presentados;
     e.maquina->presenta(e.pantalla.pixeles, e.puntero_presentado);
+}
+
+// Everything a poll's caller can tell apart: its input, its picture, and
+// the whole seconds of its clocks.
+std::array<std::int64_t, 8> lo_que_ve_el_juego(Maquina& m) {
+    const auto& e = estado();
+    const DriverRaton::Lectura r = e.raton.actual();
+    return {static_cast<std::int64_t>(e.teclas.cuantas()),
+            r.x,
+            r.y,
+            r.botones,
+            e.raton.hay_cambios() ? 1 : 0,
+            e.raton.contador(),
+            e.presentados * 2 + (e.pantalla.cambiada ? 1 : 0),
+            m.calendario_us() / MICROSEGUNDOS};
+}
+
+// Polls in a row that find nothing new before the game counts as at rest:
+// more than a whole pass of a loop that polls the keyboard and the mouse
+// once each. An odd number, so that the same poll of such a loop is the one
+// that rests every second, and the other one reads the new second a tick
+// later at most, as without the rest.
+constexpr int POLLS_HASTA_EL_REPOSO = 3;
+
+// Where a poll with nothing to do waits until. A game at rest, one whose
+// polls keep finding the same keys, pointer and picture, can only be moved
+// on by input or by the clock; its clock readings of the time of day and of
+// the calendar change their seconds at the next whole second, so until then
+// the polls it would make each tick find what they found before. At rest the
+// wait lasts until that second or until input, whichever comes first: a
+// browser or a laptop then sleeps instead of waking sixty times a second for
+// nothing. Anything new (a key, a move, a drawing) ends the rest at once,
+// and so does input the game took since the last poll returned: a key read
+// there may change what the game does before it draws anything.
+std::int64_t fin_de_la_espera(Maquina& m) {
+    auto& e = estado();
+    const std::int64_t ahora = m.reloj_us();
+    const std::int64_t siguiente_tick = comienzo_del_tick(tick_de(ahora) + 1);
+    const auto visto = lo_que_ve_el_juego(m);
+    const bool nada_nuevo = visto == e.visto && visto == e.visto_al_salir;
+    e.polls_iguales = nada_nuevo ? e.polls_iguales + 1 : 0;
+    e.visto = visto;
+    if (e.polls_iguales < POLLS_HASTA_EL_REPOSO) return siguiente_tick;
+    const std::int64_t en_el_segundo = m.calendario_us() % MICROSEGUNDOS;
+    const std::int64_t siguiente_segundo = ahora + (MICROSEGUNDOS - en_el_segundo);
+    return std::max(siguiente_tick, siguiente_segundo);
 }
 
 bool hay_entrada_para(Sondeo que) {
@@ -147,6 +198,9 @@ void instala_maquina(std::unique_ptr<Maquina> nueva) {
     e.presentados = 0;
     e.sondeos = 0;
     e.lecturas_del_reloj = 0;
+    e.visto = {};
+    e.visto_al_salir = {};
+    e.polls_iguales = 0;
     reinicia_graficos();
     fija_azar(-1);
     srand(1);
@@ -171,12 +225,11 @@ bool sondea_al_ritmo_del_reloj(Sondeo que) {
     Maquina& m = maquina();
     if (hay_que_presentar() && tick_de(m.reloj_us()) != e.tick_presentado) {
         presenta_si_hace_falta();
-        return false;
-    }
-    if (!hay_entrada_para(que)) {
-        m.espera(comienzo_del_tick(tick_de(m.reloj_us()) + 1));
+    } else if (!hay_entrada_para(que)) {
+        m.espera(fin_de_la_espera(m));
         if (tick_de(m.reloj_us()) != e.tick_presentado) presenta_si_hace_falta();
     }
+    e.visto_al_salir = lo_que_ve_el_juego(m);
     return hay_que_presentar();
 }
 

@@ -119,6 +119,83 @@ TEST(Ritmo, InputArrivingCutsTheWaitShort) {
     EXPECT_LT(m.ahora_us(), UN_TICK / 2);
 }
 
+// A loop that keeps polling and finds nothing new is at rest: it wakes at
+// the next whole second instead of every tick, and still sees each second
+// within a tick of its start, and input at once.
+TEST_F(ConPantalla, AnIdleLoopRestsUntilTheNextSecondButNotPastIt) {
+    std::vector<std::int64_t> segundos_vistos;
+    int polls = 0;
+    while (m->ahora_us() < 3 * MICROSEGUNDOS) {
+        kbhit();
+        ++polls;
+        struct time t {};
+        gettime(&t);
+        if (segundos_vistos.empty() || segundos_vistos.back() != t.ti_sec) {
+            segundos_vistos.push_back(t.ti_sec);
+            EXPECT_LE(m->ahora_us() % MICROSEGUNDOS, UN_TICK + MaquinaVirtual::COSTE_DE_SONDEO_US)
+                << "second " << int(t.ti_sec) << " seen late";
+        }
+    }
+    EXPECT_EQ(segundos_vistos, (std::vector<std::int64_t>{0, 1, 2, 3}));
+    EXPECT_LT(polls, 3 * 10) << "an idle loop still polls every tick";
+}
+
+TEST_F(ConPantalla, InputOrADrawingEndsTheRest) {
+    for (int i = 0; i < 10; ++i)
+        kbhit();
+    const std::int64_t antes = m->ahora_us();
+    dibuja();
+    kbhit(); // presents
+    kbhit();
+    EXPECT_LE(m->ahora_us() - antes, 2 * UN_TICK + 2 * MaquinaVirtual::COSTE_DE_SONDEO_US)
+        << "a drawing did not end the rest";
+}
+
+TEST(Ritmo, AKeyEndsTheRestAtOnce) {
+    auto& m = MaquinaVirtual::instala();
+    int driver = DETECCION_AUTOMATICA, modo = 0;
+    initgraph(&driver, &modo, "");
+    // Half a second of polling, well into the rest, then a key.
+    constexpr std::int64_t LLEGADA = MICROSEGUNDOS / 2;
+    m.concede(LLEGADA);
+    m.pon_director([](MaquinaVirtual& mv) {
+        mv.teclea('x');
+        mv.concede(3600 * MICROSEGUNDOS);
+        return true;
+    });
+    int polls = 0;
+    while (kbhit() == 0)
+        ++polls;
+    EXPECT_LT(polls, 10) << "not at rest";
+    EXPECT_LT(m.ahora_us() - LLEGADA, UN_TICK / 2) << "the key waited for the end of the rest";
+}
+
+// A loop at rest that takes a key has not shown yet what the key does: the
+// polls after it wait a tick, not until the next second.
+TEST(Ritmo, AKeyTheLoopTakesEndsTheRest) {
+    auto& m = MaquinaVirtual::instala();
+    int driver = DETECCION_AUTOMATICA, modo = 0;
+    initgraph(&driver, &modo, "");
+    m.concede(MICROSEGUNDOS / 2);
+    m.pon_director([](MaquinaVirtual& mv) {
+        mv.teclea('x');
+        mv.concede(3600 * MICROSEGUNDOS);
+        return true;
+    });
+    for (;;) {
+        if (kbhit() != 0) {
+            EXPECT_EQ(getch(), 'x');
+            break;
+        }
+        punto_de_espera(Sondeo::raton);
+    }
+    const std::int64_t leida = m.ahora_us();
+    punto_de_espera(Sondeo::raton);
+    kbhit();
+    EXPECT_LE(m.ahora_us() - leida, 2 * UN_TICK + 2 * MaquinaVirtual::COSTE_DE_SONDEO_US)
+        << "the polls after a key rested";
+}
+
 TEST_F(ConPantalla, ShowingOrHidingThePointerIsPresentedToo) {
     dibuja();
     kbhit();

@@ -1,0 +1,190 @@
+// The browser edition's benchmarks, each side by side with its baseline in
+// one run, in Debian's chromium, headless:
+//   size     each file of the site as gzip -9 makes it (goal: 32 KB in all)
+//   load     navigation start, empty cache, to the animation frame after the
+//            first picture; median of 11, against a bare page of ours that
+//            loads an empty module and draws one 640 x 480 frame (goal 1.2x)
+//   cpu      Chromium's whole process tree over 10 s of a game left alone,
+//            against a blank page (goal: 1% of a core more), and a page that
+//            redraws every animation frame, for scale
+//   latency  an input event's time stamp to the animation frame after the
+//            picture that shows its effect, 20 clicks (goal: worst 16.7 ms)
+//   node bench/web/bench_web.mjs SITIO [size load latency cpu]
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+import { opciones_de_lanzamiento, sirve } from '../../tests/web/navegador.mjs';
+import { cpu_del_arbol } from './cpu.mjs';
+
+const sitio = resolve(process.argv[2] || 'build-web/sitio');
+const partes = process.argv.length > 3 ? new Set(process.argv.slice(3)) : new Set(['size', 'load', 'latency', 'cpu']);
+const mediana = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const ms = v => v.toFixed(1) + ' ms';
+const carga_de_la_maquina = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+
+// --- Size ------------------------------------------------------------------
+
+function tamanos() {
+  console.log('size (gzip -9):');
+  let total = 0;
+  for (const f of ['index.html', 'estilo.css', 'pagina.js', 'colorines.js', 'colorines.wasm', 'manifest.webmanifest', 'sw.js']) {
+    const n = execFileSync('gzip', ['-9', '-c', join(sitio, f)]).length;
+    total += n;
+    console.log(`  ${f.padEnd(22)} ${String(n).padStart(6)} bytes`);
+  }
+  console.log(`  ${'total'.padEnd(22)} ${String(total).padStart(6)} bytes  (goal <= 32768: ${total <= 32768 ? 'met' : 'NOT met'})`);
+}
+
+// --- Pages of our own to compare with ---------------------------------------
+
+function sitio_de_referencia() {
+  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-referencia-'));
+  // The least module there is: the magic number and the version.
+  writeFileSync(join(carpeta, 'vacio.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+  writeFileSync(join(carpeta, 'minima.html'), `<!DOCTYPE html><html><head><meta charset="utf-8"><title>m</title>
+<style>html,body{margin:0;background:#000}canvas{image-rendering:pixelated}</style></head>
+<body><canvas id="c" width="640" height="480"></canvas><script src="minima.js"></script></body></html>`);
+  writeFileSync(join(carpeta, 'minima.js'), `WebAssembly.instantiateStreaming(fetch('vacio.wasm'), {}).then(function () {
+  var g = document.getElementById('c').getContext('2d', { alpha: false });
+  g.putImageData(new ImageData(640, 480), 0, 0);
+  requestAnimationFrame(function () { performance.mark('minima-primer-fotograma'); });
+});`);
+  writeFileSync(join(carpeta, 'redibuja.html'), `<!DOCTYPE html><html><head><meta charset="utf-8"><title>r</title></head>
+<body style="margin:0;background:#000"><canvas id="c" width="640" height="480"></canvas><script src="redibuja.js"></script></body></html>`);
+  writeFileSync(join(carpeta, 'redibuja.js'), `var g = document.getElementById('c').getContext('2d', { alpha: false });
+var imagen = new ImageData(640, 480), n = 0;
+function pinta() { imagen.data[(n++ % 307200) * 4] = 255; g.putImageData(imagen, 0, 0); requestAnimationFrame(pinta); }
+requestAnimationFrame(pinta);`);
+  writeFileSync(join(carpeta, 'blanca.html'), '<!DOCTYPE html><html><head><meta charset="utf-8"><title>b</title></head><body></body></html>');
+  return carpeta;
+}
+
+// --- Load --------------------------------------------------------------------
+
+async function carga(navegador, direccion, marca) {
+  const contexto = await navegador.newContext({ serviceWorkers: 'block' });
+  const pagina = await contexto.newPage();
+  await pagina.goto(direccion);
+  const t = await pagina.waitForFunction(m => {
+    const e = performance.getEntriesByName(m)[0];
+    return e && e.startTime;
+  }, marca, { polling: 5 });
+  const valor = await t.jsonValue();
+  await contexto.close();
+  return valor;
+}
+
+async function cargas(navegador, juego, referencia) {
+  const nuestras = [], minimas = [];
+  for (let i = 0; i < 11; i++) {
+    nuestras.push(await carga(navegador, juego, 'colorines-primer-fotograma'));
+    minimas.push(await carga(navegador, referencia + 'minima.html', 'minima-primer-fotograma'));
+  }
+  const a = mediana(nuestras), b = mediana(minimas);
+  console.log('load (navigation start to the frame after the first picture, median of 11, empty cache):');
+  console.log(`  colorines   ${ms(a)}   (runs ${nuestras.map(v => v.toFixed(0)).join(' ')})`);
+  console.log(`  bare page   ${ms(b)}   (runs ${minimas.map(v => v.toFixed(0)).join(' ')})`);
+  console.log(`  ratio       ${(a / b).toFixed(2)}x  (goal <= 1.2x: ${a / b <= 1.2 ? 'met' : 'NOT met'})`);
+}
+
+// --- CPU ---------------------------------------------------------------------
+
+async function cpu(servidor_navegador, navegador, juego, referencia) {
+  const pid = servidor_navegador.process().pid;
+  const casos = {
+    'blank page': async p => p.goto(referencia + 'blanca.html'),
+    'idle game': async p => {
+      await p.goto(juego);
+      await p.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
+      await p.waitForTimeout(500);
+      await p.keyboard.press('S');
+    },
+    'redraw every frame': async p => p.goto(referencia + 'redibuja.html'),
+  };
+  const medidas = Object.fromEntries(Object.keys(casos).map(k => [k, []]));
+  for (let ronda = 0; ronda < 3; ronda++) {
+    for (const [nombre, prepara] of Object.entries(casos)) {
+      const contexto = await navegador.newContext({ serviceWorkers: 'block' });
+      const pagina = await contexto.newPage();
+      await prepara(pagina);
+      await pagina.waitForTimeout(2000);
+      const antes = cpu_del_arbol(pid), t0 = process.hrtime.bigint();
+      await new Promise(r => setTimeout(r, 10000));
+      const segundos = Number(process.hrtime.bigint() - t0) / 1e9;
+      medidas[nombre].push((cpu_del_arbol(pid) - antes) / segundos * 100);
+      await contexto.close();
+    }
+  }
+  console.log('cpu (Chromium\'s process tree over 10 s, median of 3 rounds):');
+  for (const [nombre, v] of Object.entries(medidas))
+    console.log(`  ${nombre.padEnd(20)} ${mediana(v).toFixed(2)}% of a core   (rounds ${v.map(x => x.toFixed(2)).join(' ')})`);
+  const mas = mediana(medidas['idle game']) - mediana(medidas['blank page']);
+  console.log(`  idle game - blank    ${mas.toFixed(2)}% of a core  (goal <= 1%: ${mas <= 1 ? 'met' : 'NOT met'})`);
+}
+
+// --- Latency -----------------------------------------------------------------
+
+// Each click on the bomb counter toggles its box; the first picture
+// presented after the press is the one that shows it.
+const MIDE_LATENCIA = () => {
+  window.latencias = [];
+  let pendiente = null;
+  addEventListener('pointerdown', e => { pendiente = e.timeStamp; }, true);
+  const pon = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    pon.apply(this, args);
+    if (pendiente === null) return;
+    const desde = pendiente;
+    pendiente = null;
+    requestAnimationFrame(() => window.latencias.push(performance.now() - desde));
+  };
+};
+
+async function latencia(navegador, juego) {
+  const contexto = await navegador.newContext({ serviceWorkers: 'block' });
+  const pagina = await contexto.newPage();
+  await pagina.addInitScript(MIDE_LATENCIA);
+  await pagina.goto(juego);
+  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
+  await pagina.waitForTimeout(500);
+  await pagina.keyboard.press('S');
+  await pagina.waitForTimeout(1000);
+  const r = await pagina.locator('#pantalla').boundingBox();
+  const x = r.x + 340.5 * r.width / 640, y = r.y + 50.5 * r.height / 480;
+  await pagina.mouse.move(x, y);
+  for (let i = 0; i < 20; i++) {
+    await pagina.waitForTimeout(250 + 37 * (i % 5));
+    await pagina.mouse.down();
+    await pagina.mouse.up();
+  }
+  await pagina.waitForFunction(() => window.latencias.length >= 20, null, { timeout: 5000 }).catch(() => {});
+  const v = await pagina.evaluate(() => window.latencias);
+  await contexto.close();
+  console.log('latency (input event time stamp to the frame after its picture, 20 clicks):');
+  console.log(`  median ${ms(mediana(v))}, worst ${ms(Math.max(...v))} of ${v.length}  (goal worst <= 16.7 ms: ${v.length === 20 && Math.max(...v) <= 16.7 ? 'met' : 'NOT met'})`);
+}
+
+// --- The run -----------------------------------------------------------------
+
+console.log(`machine load before: ${carga_de_la_maquina()} (1, 5, 15 min), ${execFileSync('nproc').toString().trim()} cores`);
+if (partes.has('size')) tamanos();
+const referencia = sitio_de_referencia();
+const servidor = await sirve(sitio);
+const otro = await sirve(referencia);
+const servidor_navegador = await chromium.launchServer(opciones_de_lanzamiento());
+const navegador = await chromium.connect(servidor_navegador.wsEndpoint());
+try {
+  if (partes.has('load')) await cargas(navegador, servidor.direccion, otro.direccion);
+  if (partes.has('latency')) await latencia(navegador, servidor.direccion);
+  if (partes.has('cpu')) await cpu(servidor_navegador, navegador, servidor.direccion, otro.direccion);
+} finally {
+  await navegador.close();
+  await servidor_navegador.close();
+  await servidor.para();
+  await otro.para();
+  rmSync(referencia, { recursive: true, force: true });
+}
+console.log(`machine load after: ${carga_de_la_maquina()}`);

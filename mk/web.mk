@@ -1,0 +1,59 @@
+# The browser edition: the game in a web page, built by Debian's emscripten.
+#   make web              build-web/sitio, a folder of static files for any web host
+#   make play-web         builds it, serves it on 127.0.0.1 and opens the desktop's browser
+#   make prueba-web       the page in headless Chromium, driven by playwright-core (part of make test)
+#   make bench-web        sizes, load time, idle CPU and input latency (part of make bench)
+.PHONY: deps-web deps-web-pruebas deps-npm web play-web prueba-web prueba-estatica-web bench-web
+
+# The packages are in the Makefile's lists (PAQUETES_WEB, PAQUETES_PRUEBAS).
+WEB_SITIO := build-web/sitio
+WEB_PUERTO ?= 8640
+# The game's licence, which the site carries.
+WEB_LICENCIA ?= $(CURDIR)/LICENSE
+# Emscripten's optimiser runs on whatever node there is, and finds Debian's
+# acorn only through NODE_PATH.
+WEB_ENTORNO := NODE_PATH=/usr/share/nodejs
+
+deps-web:
+	$(call instala,$(PAQUETES_WEB))
+
+# playwright-core from the lock file, its install scripts not run: it
+# drives Debian's chromium and downloads no browser of its own.
+deps-web-pruebas: deps-pruebas
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps-npm
+	npm ci --ignore-scripts --no-audit --no-fund
+
+deps-npm:
+	$(call instala,npm)
+
+# The icons are painted by the native build's colorines-icono.
+web: deps-web build
+	$(WEB_ENTORNO) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DCOLORINES_WERROR=ON -DCOLORINES_ICONO=$(CURDIR)/build/colorines-icono \
+	  -DCOLORINES_LICENCIA_PROPIA=$(WEB_LICENCIA)
+	$(WEB_ENTORNO) cmake --build build-web -j $(JOBS)
+
+play-web: web
+	tools/sirve_web.sh $(WEB_SITIO) $(WEB_PUERTO)
+
+prueba-web: deps-web-pruebas web
+	node tests/web/pruebas.mjs $(WEB_SITIO) build/colorines-guion build/colorines-icono $(WEB_LICENCIA)
+
+bench-web: deps-web-pruebas web
+	node bench/web/bench_web.mjs $(WEB_SITIO)
+
+# The browser machine under clang-tidy, against emscripten's headers and C++
+# library, for the module's target; the rest of src/ is checked natively.
+WEB_SISTEMA := /usr/share/emscripten/cache/sysroot
+prueba-estatica-web: deps-pruebas deps-web
+	cmake -S . -B build-estatico -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DCOLORINES_TESTS=OFF -DCOLORINES_BENCH=OFF >/dev/null
+	set -o pipefail; mal=0; for f in src/plataforma/web/*.cpp src/principal_web.cpp; do \
+	  clang-tidy -p build-estatico --quiet --header-filter='/plataforma/web/[^/]*\.h$$' \
+	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(WEB_SISTEMA) \
+	    --extra-arg=-D__EMSCRIPTEN__ --extra-arg=-isystem$(WEB_SISTEMA)/include/c++/v1 "$$f" 2>&1 | \
+	  { grep -v ' warnings\? generated\.$$' || true; } || mal=1; \
+	done; exit $$mal
+
+PRUEBAS_EXTRA += prueba-web prueba-estatica-web
+bench: bench-web

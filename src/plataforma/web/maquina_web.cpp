@@ -1,0 +1,210 @@
+#include "maquina_web.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../cp437.h"
+#include "../maquina.h"
+#include "teclado_web.h"
+
+// The page's side of the machine (web/pagina.js) is reached through the
+// object it hands to the module as Module.pagina; the page reaches the
+// machine through the functions exported at the end of this file.
+
+// Whether the page has a 2D canvas to draw on.
+EM_JS(int, pagina_abre_pantalla, (), { return Module.pagina.abrePantalla() ? 1 : 0; });
+
+// RGBA bytes of a whole picture, straight from the module's memory.
+EM_JS(void, pagina_presenta, (const std::uint32_t* rgba, int puntero_visible), {
+    Module.pagina.presenta(
+        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480),
+        puntero_visible != 0);
+});
+
+EM_JS(double, pagina_reloj_ms, (), { return performance.now(); });
+EM_JS(double, pagina_calendario_ms, (), { return Date.now(); });
+EM_JS(int, pagina_desfase_local_s, (), { return -new Date().getTimezoneOffset() * 60; });
+
+EM_JS(void, pagina_escribe, (const char* texto, int bytes),
+      { Module.pagina.escribe(UTF8ToString(texto, bytes)); });
+EM_JS(void, pagina_borra_consola, (), { Module.pagina.borraConsola(); });
+EM_JS(void, pagina_termina, (int estado), { Module.pagina.termina(estado); });
+
+// Gives the browser control for up to ms milliseconds; the page ends the
+// wait early, through Module.despierta, when input comes in.
+EM_ASYNC_JS(void, pagina_espera, (double ms), {
+    await new Promise(function(fin) {
+        var temporizador = setTimeout(despierta, ms);
+        function despierta() {
+            clearTimeout(temporizador);
+            Module.despierta = null;
+            fin();
+        }
+        Module.despierta = despierta;
+    });
+});
+
+// A program that has ended stays where it is: the page shows the end, and
+// starting again makes a new instance of the module.
+EM_ASYNC_JS(void, pagina_detiene, (), { await new Promise(function(){}); });
+
+namespace plataforma {
+
+namespace {
+
+constexpr std::size_t PIXELES = static_cast<std::size_t>(ANCHO) * ALTO;
+
+class MaquinaWeb final : public Maquina {
+  public:
+    MaquinaWeb() {
+        // Bytes R, G, B, A in memory: a little-endian word reads A B G R.
+        for (std::size_t i = 0; i < PALETA.size(); ++i) {
+            const std::uint32_t rgb = PALETA[i];
+            rgba_[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+        }
+    }
+
+    bool abre_pantalla() override { return pagina_abre_pantalla() != 0; }
+
+    void presenta(const Pixeles& pixeles, bool puntero_visible) override {
+        for (std::size_t i = 0; i < PIXELES; ++i)
+            lienzo_[i] = rgba_[pixeles[i] & 0x0F];
+        pagina_presenta(lienzo_.data(), puntero_visible ? 1 : 0);
+    }
+
+    std::int64_t reloj_us() override {
+        return static_cast<std::int64_t>(pagina_reloj_ms() * 1000.0);
+    }
+    std::int64_t calendario_us() override {
+        return static_cast<std::int64_t>(pagina_calendario_ms() * 1000.0);
+    }
+    std::int64_t desfase_local_s() override { return pagina_desfase_local_s(); }
+
+    // The page's events are taken as they come, between two waits.
+    void recoge_entrada() override {}
+
+    void espera(std::int64_t hasta_us) override {
+        const std::int64_t antes = entradas_;
+        for (;;) {
+            const std::int64_t falta = hasta_us - reloj_us();
+            if (falta <= 0 || entradas_ != antes) return;
+            // Whole milliseconds, rounded up: waking a little late is one
+            // check, waking early a second wake-up.
+            const std::int64_t ms = (falta + 999) / 1000;
+            pagina_espera(static_cast<double>(ms));
+        }
+    }
+
+    void escribe_consola(std::string_view texto) override {
+        std::string utf8;
+        for (const char c : texto)
+            anade_utf8(utf8, de_cp437(static_cast<std::uint8_t>(c)));
+        pagina_escribe(utf8.data(), static_cast<int>(utf8.size()));
+    }
+
+    // The console's key comes from the same queue as the screen's. Nothing
+    // but a key ends this wait, and a key ends it at once, so it may be long.
+    int lee_consola() override {
+        while (teclas().vacia())
+            espera(reloj_us() + MICROSEGUNDOS);
+        return teclas().toma();
+    }
+
+    void borra_consola() override { pagina_borra_consola(); }
+
+    [[noreturn]] void termina(int estado) override {
+        pagina_termina(estado);
+        pagina_detiene();
+        std::abort();
+    }
+
+    void anota_entrada() { ++entradas_; }
+
+  private:
+    static void anade_utf8(std::string& destino, char32_t c) {
+        if (c < 0x80) {
+            destino += static_cast<char>(c);
+        } else if (c < 0x800) {
+            destino += static_cast<char>(0xC0 | c >> 6);
+            destino += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            destino += static_cast<char>(0xE0 | c >> 12);
+            destino += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            destino += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    std::array<std::uint32_t, 16> rgba_{};
+    std::array<std::uint32_t, PIXELES> lienzo_{};
+    std::int64_t entradas_ = 0;
+};
+
+MaquinaWeb* instalada = nullptr;
+
+void anota_entrada() {
+    if (instalada != nullptr) instalada->anota_entrada();
+}
+
+} // namespace
+
+void instala_maquina_web() {
+    auto nueva = std::make_unique<MaquinaWeb>();
+    instalada = nueva.get();
+    instala_maquina(std::move(nueva));
+}
+
+} // namespace plataforma
+
+// What the page calls. After each the page ends the machine's wait.
+extern "C" {
+
+// The name of a key without a character of its own, as KeyboardEvent.key
+// gives it, is written here by the page.
+EMSCRIPTEN_KEEPALIVE char* colorines_nombre_de_tecla() {
+    static char nombre[32] = {};
+    return nombre;
+}
+
+// A key named in colorines_nombre_de_tecla: 1 if the game has a code for it.
+EMSCRIPTEN_KEEPALIVE int colorines_tecla(int longitud) {
+    const std::string_view nombre(colorines_nombre_de_tecla(),
+                                  static_cast<std::size_t>(longitud < 0 ? 0 : longitud));
+    const auto codigo = plataforma::codigo_de_nombre(nombre);
+    if (!codigo) return 0;
+    if (codigo->extendida) {
+        plataforma::teclas().pon_extendida(codigo->codigo);
+    } else {
+        plataforma::teclas().pon(codigo->codigo);
+    }
+    plataforma::anota_entrada();
+    return 1;
+}
+
+// A typed character; characters without a code page 437 byte are dropped.
+EMSCRIPTEN_KEEPALIVE void colorines_caracter(int caracter) {
+    if (const auto byte = plataforma::a_cp437(static_cast<char32_t>(caracter))) {
+        plataforma::teclas().pon(*byte);
+        plataforma::anota_entrada();
+    }
+}
+
+// The primary pointer, at a pixel of the picture, with the driver's button
+// bits (the page's and the driver's are the same: 1 left, 2 right, 4 middle).
+EMSCRIPTEN_KEEPALIVE void colorines_raton(int x, int y, int botones) {
+    plataforma::raton().mueve(x, y);
+    plataforma::raton().cambia_botones(static_cast<std::uint16_t>(botones & 7));
+    plataforma::anota_entrada();
+}
+
+// The page's picture may have been lost (a context lost, a tab brought
+// back): the game's picture goes to it again at the next pacing point.
+EMSCRIPTEN_KEEPALIVE void colorines_repinta() {
+    plataforma::pantalla().cambiada = true;
+    plataforma::anota_entrada();
+}
+}

@@ -1,0 +1,58 @@
+// What the browser tests and benchmarks share: Debian's chromium driven by
+// playwright-core, and the site served on 127.0.0.1 by python3.
+import { spawn, execFileSync } from 'node:child_process';
+import { createServer } from 'node:net';
+import { chromium } from 'playwright-core';
+
+// The browser: COLORINES_CHROMIUM, or chromium on the PATH. Chromium's
+// sandbox cannot start as root; Playwright then turns it off by itself, and
+// so do we, only then.
+export function ruta_de_chromium() {
+  if (process.env.COLORINES_CHROMIUM) return process.env.COLORINES_CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('no chromium on the PATH: install Debian\'s chromium or set COLORINES_CHROMIUM');
+  }
+}
+
+export function opciones_de_lanzamiento(extra = []) {
+  const args = [...extra];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return { executablePath: ruta_de_chromium(), headless: true, args };
+}
+
+export async function lanza(extra = []) {
+  return chromium.launch(opciones_de_lanzamiento(extra));
+}
+
+// A free port on 127.0.0.1, asked of the system.
+function puerto_libre() {
+  return new Promise((bien, mal) => {
+    const s = createServer();
+    s.once('error', mal);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => bien(port));
+    });
+  });
+}
+
+// Serves a folder; gives its address and a way to stop it.
+export async function sirve(carpeta) {
+  const puerto = await puerto_libre();
+  const servidor = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', carpeta, String(puerto)],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  const direccion = `http://127.0.0.1:${puerto}/`;
+  for (let i = 0; i < 100; i++) {
+    try {
+      const r = await fetch(direccion);
+      if (r.ok) break;
+    } catch { /* not up yet */ }
+    await new Promise(r => setTimeout(r, 50));
+  }
+  return {
+    direccion,
+    para: () => new Promise(r => { servidor.once('exit', r); servidor.kill(); })
+  };
+}

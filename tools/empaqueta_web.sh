@@ -1,0 +1,67 @@
+#!/bin/bash
+# Puts the browser edition's site together: one folder of static files that
+# any static web host serves as it is.
+#   tools/empaqueta_web.sh FUENTES CONSTRUCCION SITIO VERSION ICONO LICENCIA
+# FUENTES is the repository, CONSTRUCCION the folder of colorines.js and
+# colorines.wasm, ICONO the native build's colorines-icono, LICENCIA ours.
+#
+# Every file the page asks for carries one build identifier, a digest of the
+# site's contents, in its address: a cache then holds whole builds, and a page
+# can never run one build's script with another's module.
+set -euo pipefail
+
+fuentes=$1 construccion=$2 sitio=$3 version=$4 icono=$5 licencia=$6
+web="$fuentes/web"
+
+[ -x "$icono" ] || { echo "empaqueta_web.sh: the icon painter '$icono' is missing (build colorines-icono natively first)" >&2; exit 1; }
+[[ $version =~ ^[0-9][0-9.]*$ ]] || { echo "empaqueta_web.sh: odd version '$version'" >&2; exit 1; }
+
+nuevo="$sitio.nuevo"
+rm -rf "$nuevo"
+mkdir -p "$nuevo/iconos"
+trap 'rm -rf "$nuevo" "$nuevo.iconos"' EXIT
+
+# The page's own files go out without their comments and indentation: the
+# readable ones are in web/, and every byte is downloaded by every player.
+# Only whole-line comments are taken out, so no code or string is touched.
+compacta_js() { sed -e '/^[[:space:]]*\/\//d' -e 's/^[[:space:]]*//' -e '/^$/d' "$1"; }
+compacta_css() { sed -e '/^[[:space:]]*\/\*.*\*\/[[:space:]]*$/d' -e 's/^[[:space:]]*//' -e '/^$/d' "$1"; }
+
+cp "$construccion/colorines.js" "$construccion/colorines.wasm" "$nuevo/"
+compacta_js "$web/pagina.js" > "$nuevo/pagina.js"
+compacta_css "$web/estilo.css" > "$nuevo/estilo.css"
+"$icono" "$nuevo.iconos" 48 64 128 192 256 512
+for lado in 48 64 128 192 256 512; do
+    cp "$nuevo.iconos/${lado}x${lado}/colorines.png" "$nuevo/iconos/colorines-$lado.png"
+done
+"$fuentes/tools/licencia_web.sh" "$licencia" > "$nuevo/LICENCIA.txt"
+
+# The digest covers the version and the templates too, so a change to the
+# page alone is a new build as well.
+id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm pagina.js estilo.css iconos/*.png LICENCIA.txt \
+        "$web/index.html" "$web/manifest.webmanifest" "$web/sw.js"; } | sha256sum | cut -c1-16)
+
+# What the service worker keeps for playing offline: the whole site.
+ficheros=$(cd "$nuevo" && {
+    echo "./"
+    for f in pagina.js estilo.css colorines.js colorines.wasm manifest.webmanifest; do echo "$f?v=$id"; done
+    printf "iconos/colorines-%s.png\n" 48 192 512
+    echo LICENCIA.txt
+} | sed 's/.*/  "&",/')
+
+sustituye() {
+    sed -e "s/@VERSION@/$version/g" -e "s/@CONSTRUCCION@/$id/g" "$1"
+}
+sustituye "$web/index.html" | sed 's/^[[:space:]]*//' > "$nuevo/index.html"
+sustituye "$web/manifest.webmanifest" > "$nuevo/manifest.webmanifest"
+{
+    sustituye "$web/sw.js" | sed '/@FICHEROS@/,$d'
+    printf '%s\n' "$ficheros"
+    sustituye "$web/sw.js" | sed '1,/@FICHEROS@/d'
+} > "$nuevo/sw.js.completo"
+compacta_js "$nuevo/sw.js.completo" > "$nuevo/sw.js"
+rm "$nuevo/sw.js.completo"
+echo "$id" > "$nuevo/construccion.txt"
+
+rm -rf "$sitio"
+mv "$nuevo" "$sitio"

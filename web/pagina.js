@@ -1,0 +1,321 @@
+// The page's side of the browser machine: it sizes the picture, turns the
+// page's events into the game's input, shows the console and the end, and
+// starts the module. The machine's side is src/plataforma/web/maquina_web.cpp.
+'use strict';
+
+(function () {
+  var ANCHO = 640, ALTO = 480;
+  var construccion = document.documentElement.getAttribute('data-construccion');
+  var escena = document.getElementById('escena');
+  var lienzo = document.getElementById('pantalla');
+  var consola = document.getElementById('consola');
+  var teclas = document.getElementById('teclas');
+  var fin = document.getElementById('fin');
+  var aviso = document.getElementById('aviso');
+  var contexto = null;
+  var primera_vista = false;
+
+  // The running program, and the module compiled once for every start.
+  var programa = null;
+  var modulo = null;
+  // The primary pointer as the game last heard of it.
+  var raton = { x: 0, y: 0, botones: 0 };
+
+  function avisa(texto) {
+    aviso.textContent = texto;
+    aviso.hidden = false;
+  }
+
+  // --- Size -----------------------------------------------------------------
+
+  // The picture at k device pixels per picture pixel, k the largest whole
+  // number that fits; where that is under 640 CSS pixels wide (a phone), the
+  // largest 4:3 size that fits instead. Placed on whole device pixels, so
+  // that every picture pixel covers the same number of them.
+  function ajusta() {
+    var dpr = window.devicePixelRatio || 1;
+    var ancho = document.documentElement.clientWidth;
+    var alto = document.documentElement.clientHeight;
+    if (!teclas.hidden) {
+      var lado = ancho * 3 > alto * 4;
+      teclas.className = lado ? 'lado' : 'abajo';
+      var r = teclas.getBoundingClientRect();
+      if (lado) ancho -= r.width; else alto -= r.height;
+    }
+    var dw = Math.floor(ancho * dpr), dh = Math.floor(alto * dpr);
+    var k = Math.floor(Math.min(dw / ANCHO, dh / ALTO));
+    var pw, ph;
+    if (k >= 1 && ANCHO * k / dpr >= ANCHO) {
+      pw = ANCHO * k;
+      ph = ALTO * k;
+    } else {
+      pw = Math.min(dw, Math.floor(dh * 4 / 3));
+      pw -= pw % 4;
+      ph = pw * 3 / 4;
+    }
+    escena.style.width = ancho + 'px';
+    escena.style.height = alto + 'px';
+    // A transform rather than a CSS size: layout rounds sizes and places to
+    // 64ths of a CSS pixel, which at 1.25 or 3 device pixels per CSS pixel
+    // is off a whole device pixel by the far edge, and the picture's columns
+    // would then come out uneven.
+    var x = Math.floor((dw - pw) / 2) / dpr, y = Math.floor((dh - ph) / 2) / dpr;
+    lienzo.style.transform = 'translate(' + x + 'px,' + y + 'px) scale(' + pw / ANCHO / dpr + ')';
+    repinta();
+  }
+
+  // devicePixelRatio changes with zoom and with moving to another screen,
+  // without a resize where the CSS size stays.
+  function vigila_densidad() {
+    var consulta = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    consulta.addEventListener('change', function () {
+      ajusta();
+      vigila_densidad();
+    }, { once: true });
+  }
+
+  // --- Input ----------------------------------------------------------------
+
+  function despierta() {
+    if (programa && programa.despierta) programa.despierta();
+  }
+
+  function repinta() {
+    if (!programa) return;
+    programa._colorines_repinta();
+    despierta();
+  }
+
+  // A key the game has no character for, by its KeyboardEvent.key name.
+  function tecla_con_nombre(nombre) {
+    if (!programa || nombre.length > 31) return;
+    var destino = programa._colorines_nombre_de_tecla();
+    for (var i = 0; i < nombre.length; i++) programa.HEAPU8[destino + i] = nombre.charCodeAt(i) & 0x7f;
+    programa._colorines_tecla(nombre.length);
+    despierta();
+  }
+
+  function caracter(c) {
+    if (!programa) return;
+    programa._colorines_caracter(c);
+    despierta();
+  }
+
+  function teclea(nombre) {
+    if (Array.from(nombre).length === 1) caracter(nombre.codePointAt(0));
+    else tecla_con_nombre(nombre);
+  }
+
+  // Keys the browser keeps: reloading, its own fullscreen, its tools, and
+  // every Ctrl or Meta chord (AltGr, reported as Ctrl+Alt, types characters).
+  function es_del_navegador(e) {
+    if (e.key === 'F5' || e.key === 'F11' || e.key === 'F12') return true;
+    if (e.metaKey) return true;
+    return e.ctrlKey && !e.getModifierState('AltGraph');
+  }
+
+  // Keys that are not keys yet: a dead key waiting for its letter, an input
+  // method composing. Their default action builds the character.
+  function es_a_medias(e) {
+    return e.isComposing || e.key === 'Dead' || e.key === 'Process' || e.key === 'Unidentified';
+  }
+
+  window.addEventListener('keydown', function (e) {
+    if (es_del_navegador(e) || es_a_medias(e)) return;
+    e.preventDefault();
+    if (e.altKey && e.key === 'Enter') {
+      if (!e.repeat) alterna_pantalla_completa();
+      return;
+    }
+    teclea(e.key);
+  });
+
+  function posicion(e) {
+    var r = lienzo.getBoundingClientRect();
+    var x = Math.floor((e.clientX - r.left) * ANCHO / r.width);
+    var y = Math.floor((e.clientY - r.top) * ALTO / r.height);
+    return {
+      x: Math.min(ANCHO - 1, Math.max(0, x)),
+      y: Math.min(ALTO - 1, Math.max(0, y))
+    };
+  }
+
+  function envia_raton(x, y, botones) {
+    raton = { x: x, y: y, botones: botones };
+    if (!programa) return;
+    programa._colorines_raton(x, y, botones);
+    despierta();
+  }
+
+  function atiende_puntero(e) {
+    if (!e.isPrimary) return;
+    if (e.pointerType === 'touch') muestra_teclas();
+    var p = posicion(e);
+    var botones = e.type === 'pointercancel' ? 0 : e.buttons & 7;
+    if (e.type === 'pointerdown') {
+      lienzo.setPointerCapture(e.pointerId);
+      e.preventDefault();
+    }
+    envia_raton(p.x, p.y, botones);
+  }
+
+  ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (tipo) {
+    lienzo.addEventListener(tipo, atiende_puntero);
+  });
+  // A press that loses its capture without a release (the tab hidden, the
+  // window left) is released where it was.
+  lienzo.addEventListener('lostpointercapture', function () {
+    if (raton.botones !== 0) envia_raton(raton.x, raton.y, 0);
+  });
+  lienzo.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // Hidden, unfocused or rotated: no button stays held, and the picture is
+  // shown again when it can be seen.
+  function suelta_todo() {
+    if (raton.botones !== 0) envia_raton(raton.x, raton.y, 0);
+  }
+  window.addEventListener('blur', suelta_todo);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) suelta_todo(); else ajusta();
+  });
+  window.addEventListener('resize', ajusta);
+  window.addEventListener('pageshow', ajusta);
+  lienzo.addEventListener('contextrestored', repinta);
+
+  // --- On-screen keys -------------------------------------------------------
+
+  function muestra_teclas() {
+    if (!teclas.hidden) return;
+    teclas.hidden = false;
+    ajusta();
+  }
+
+  teclas.addEventListener('pointerdown', function (e) {
+    var boton = e.target.closest('button');
+    e.preventDefault();
+    if (boton) teclea(boton.getAttribute('data-tecla'));
+  });
+  teclas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  if (matchMedia('(pointer: coarse)').matches) muestra_teclas();
+
+  // --- Fullscreen -----------------------------------------------------------
+
+  function alterna_pantalla_completa() {
+    var raiz = document.documentElement;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (raiz.requestFullscreen) {
+      raiz.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+    }
+  }
+  document.getElementById('completa').addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    alterna_pantalla_completa();
+  });
+
+  // --- The machine's page ---------------------------------------------------
+
+  function escribe(texto) {
+    consola.hidden = false;
+    consola.textContent += texto;
+    consola.scrollTop = consola.scrollHeight;
+  }
+
+  // The page says where the program is, on its root element: en-marcha
+  // from the moment it takes input, then terminado with its status.
+  function anota_programa(como, estado) {
+    var raiz = document.documentElement;
+    raiz.setAttribute('data-programa', como);
+    if (estado === undefined) raiz.removeAttribute('data-estado');
+    else raiz.setAttribute('data-estado', String(estado));
+  }
+
+  // The end panel keeps its buttons in #fin-botones, where others that act
+  // on the finished program (a download of its session) would go beside
+  // «Volver a empezar».
+  function termina(estado) {
+    programa = null;
+    anota_programa('terminado', estado);
+    document.getElementById('fin-texto').textContent =
+      'Programa terminado (estado ' + estado + ')';
+    fin.hidden = false;
+    document.getElementById('otra-vez').focus();
+  }
+
+  var pagina = {
+    abrePantalla: function () {
+      contexto = contexto || lienzo.getContext('2d', { alpha: false });
+      if (!contexto) return false;
+      contexto.imageSmoothingEnabled = false;
+      consola.hidden = true;
+      return true;
+    },
+    presenta: function (imagen, puntero) {
+      contexto.putImageData(imagen, 0, 0);
+      lienzo.style.cursor = puntero ? 'default' : 'none';
+      // For the load benchmark: the frame that first shows a picture.
+      if (!primera_vista) {
+        primera_vista = true;
+        requestAnimationFrame(function () { performance.mark('colorines-primer-fotograma'); });
+      }
+    },
+    escribe: escribe,
+    borraConsola: function () { consola.textContent = ''; },
+    termina: termina
+  };
+
+  // The module is compiled once, from the moment this script runs, while the
+  // page is laid out; each start is a fresh instance of it, as a new load
+  // would give.
+  function instancia(importaciones, listo) {
+    modulo.then(function (m) {
+      return WebAssembly.instantiate(m, importaciones);
+    }).then(listo, function (error) {
+      avisa('No se pudo cargar el juego: ' + error);
+    });
+    return {};
+  }
+
+  // A fresh program. Input reaches it from the moment its runtime is up,
+  // before main has run to its first wait.
+  function arranca() {
+    fin.hidden = true;
+    consola.textContent = '';
+    consola.hidden = true;
+    raton = { x: 0, y: 0, botones: 0 };
+    var opciones = {
+      pagina: pagina,
+      instantiateWasm: instancia,
+      onRuntimeInitialized: function () {
+        programa = opciones;
+        anota_programa('en-marcha');
+      },
+      onAbort: function (motivo) { avisa('El juego se detuvo: ' + motivo); }
+    };
+    Colorines(opciones);
+  }
+
+  document.getElementById('otra-vez').addEventListener('click', function () {
+    arranca();
+  });
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    lienzo.hidden = true;
+    avisa('Este navegador es demasiado antiguo para Colorines: no tiene WebAssembly.');
+    return;
+  }
+
+  modulo = WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
+  ajusta();
+  vigila_densidad();
+  // The module's script comes before this one; it only defines Colorines,
+  // which a browser without WebAssembly never calls.
+  if (typeof Colorines === 'function') arranca();
+  else avisa('No se pudo cargar el juego.');
+
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    });
+  }
+})();

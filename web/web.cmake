@@ -1,0 +1,65 @@
+# The browser edition: the same game and platform services, the browser
+# machine of src/plataforma/web, built by emscripten (emcmake) into a folder
+# of static files. Included by the top-level CMakeLists.txt in place of the
+# native build.
+#   COLORINES_ICONO   the native build's colorines-icono, which paints the icons
+#   COLORINES_LICENCIA_PROPIA  our licence (LICENSE at the root by default)
+
+set(COLORINES_ICONO "" CACHE FILEPATH "The native build's colorines-icono")
+set(COLORINES_LICENCIA_PROPIA "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE" CACHE FILEPATH
+    "The licence of the game, copied to the site")
+
+add_compile_options(-Wall -Wextra)
+if(COLORINES_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+file(GLOB WEB_FUENTES CONFIGURE_DEPENDS
+     src/plataforma/*.cpp src/plataforma/web/*.cpp src/juego/*.cpp)
+# A recording goes to a file only from the window; the page has no files.
+list(FILTER WEB_FUENTES EXCLUDE REGEX "fichero_de_grabacion\\.cpp$")
+add_executable(colorines src/principal_web.cpp ${WEB_FUENTES})
+target_include_directories(colorines PRIVATE src)
+target_compile_options(colorines PRIVATE -Oz -flto -fno-rtti)
+
+# Asyncify lets the game's blocking loop give the browser control while it
+# waits. It instruments every function that may be on the stack during a
+# wait, and a call through a pointer (the machine's virtual functions) may be
+# any function; the ones below never wait (the formatting of text, the
+# clock's and the recorder's helpers, the present), and leaving them out makes
+# the module smaller.
+set(WEB_NUNCA_ESPERAN
+    "printf_core" "out" "pad" "fmt_*" "vsnprintf" "snprintf" "plataforma::printf*"
+    "__vfprintf_internal" "pop_arg" "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*"
+    "recoge_tiempo*" "*::lee_calendario*" "*::lo_que_ve_el_juego*"
+    "*::presenta_si_hace_falta*" "*::vacia*")
+list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
+set(WEB_ENLACE
+    -Oz -flto
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 "-sASYNCIFY_REMOVE=[${WEB_NUNCA_ESPERAN_LISTA}]"
+    -sMODULARIZE -sEXPORT_NAME=Colorines
+    -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
+    -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144
+    "-sINCOMING_MODULE_JS_API=[pagina,instantiateWasm,onRuntimeInitialized,onAbort]"
+    "-sEXPORTED_RUNTIME_METHODS=[HEAPU8]")
+target_link_options(colorines PRIVATE ${WEB_ENLACE})
+# Binaryen's optimiser once more over the finished module, until it can do
+# no better: some 170 bytes fewer to download, compressed.
+find_program(WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET colorines POST_BUILD
+  COMMAND "${WASM_OPT}" -Oz --converge --mvp-features --enable-mutable-globals
+          "$<TARGET_FILE_DIR:colorines>/colorines.wasm" -o "$<TARGET_FILE_DIR:colorines>/colorines.wasm"
+  VERBATIM)
+
+# The site: the page and its files from web/, the module and its script, the
+# icons, the licences; one build identifier in every file name the page asks
+# for, so that no cache can mix two builds.
+set(WEB_SITIO "${CMAKE_CURRENT_BINARY_DIR}/sitio")
+file(GLOB WEB_PLANTILLAS CONFIGURE_DEPENDS web/*.html web/*.js web/*.css web/*.webmanifest)
+add_custom_target(sitio ALL
+  COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tools/empaqueta_web.sh"
+          "${CMAKE_CURRENT_SOURCE_DIR}" "$<TARGET_FILE_DIR:colorines>" "${WEB_SITIO}"
+          "${PROJECT_VERSION}" "${COLORINES_ICONO}" "${COLORINES_LICENCIA_PROPIA}"
+  DEPENDS colorines ${WEB_PLANTILLAS} tools/empaqueta_web.sh tools/licencia_web.sh
+  COMMENT "Putting the site together in ${WEB_SITIO}"
+  VERBATIM)
