@@ -376,15 +376,15 @@ Tamano MaquinaSdl::tamano_dibujable() {
 void MaquinaSdl::repinta() {
     repintar_ = false;
     if (en_la_superficie_) {
-        // A window of another size has new pixels, with no picture in them
-        // yet: the game's screen is presented again at the next pacing
-        // point.
+        // A window of another size has new pixels with no picture in them:
+        // they are painted from the screen at once, so the window is never
+        // left blank until the game next draws. Repaints happen only at the
+        // game's polls, where the screen holds what the next present shows;
+        // nothing is presented, so the frames the game counts stay its own.
         const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
         if (superficie == nullptr) return;
-        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto) {
-            pantalla().cambiada = true;
-            return;
-        }
+        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto)
+            pinta_en_la_superficie(pantalla().pixeles);
         SDL_UpdateWindowSurface(ventana_);
         return;
     }
