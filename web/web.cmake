@@ -29,14 +29,15 @@ target_compile_options(colorines PRIVATE -Oz -flto -fno-rtti)
 # clock's and the recorder's helpers, the present), and leaving them out makes
 # the module smaller.
 set(WEB_NUNCA_ESPERAN
-    "printf_core" "out" "pad" "fmt_*" "vsnprintf" "snprintf" "plataforma::printf*"
-    "__vfprintf_internal" "pop_arg" "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*"
+    "printf_core" "out" "pad" "vsniprintf" "__wrap_*" "plataforma::printf*"
+    "pop_arg" "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*"
     "recoge_tiempo*" "*::lee_calendario*" "*::lo_que_ve_el_juego*"
     "*::presenta_si_hace_falta*" "*::vacia*")
 list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
 set(WEB_ENLACE
     -Oz -flto
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 "-sASYNCIFY_REMOVE=[${WEB_NUNCA_ESPERAN_LISTA}]"
+    -Wl,--wrap=vsnprintf -Wl,--wrap=snprintf
     -sMODULARIZE -sEXPORT_NAME=Colorines
     -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
     -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144
