@@ -11,11 +11,14 @@ extern "C" {
 
 int vsniprintf(char* destino, std::size_t tamano, const char* formato, std::va_list argumentos);
 
+// The names are the linker's: --wrap=F sends every call of F to __wrap_F.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 int __wrap_vsnprintf(char* destino, std::size_t tamano, const char* formato,
                      std::va_list argumentos) {
     return vsniprintf(destino, tamano, formato, argumentos);
 }
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 int __wrap_snprintf(char* destino, std::size_t tamano, const char* formato, ...) {
     std::va_list argumentos;
     va_start(argumentos, formato);
