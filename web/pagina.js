@@ -13,6 +13,8 @@
   var fin = document.getElementById('fin');
   var aviso = document.getElementById('aviso');
   var contexto = null;
+  // The last picture presented, a view of the module's memory.
+  var ultima = null;
   var primera_vista = false;
 
   // The running program, and the module compiled once for every start.
@@ -80,10 +82,12 @@
     if (programa && programa.despierta) programa.despierta();
   }
 
+  // The canvas is painted again from the last picture (a context restored,
+  // a tab brought back), as the window repaints from its texture: the game
+  // presents no picture it did not draw, and the replay of its recording
+  // presents the same ones.
   function repinta() {
-    if (!programa) return;
-    programa._colorines_repinta();
-    despierta();
+    if (ultima && contexto) contexto.putImageData(ultima, 0, 0);
   }
 
   // A key the game has no character for, by its KeyboardEvent.key name.
@@ -213,6 +217,147 @@
     alterna_pantalla_completa();
   });
 
+  // --- The recording --------------------------------------------------------
+
+  // Every session (a load, «Volver a empezar») is recorded by the module as
+  // the runner's script that replays it. The page keeps its lines in memory
+  // and in IndexedDB, one record for each write, keyed by [session, number]
+  // so that they read back in order; a reload loses none. The current
+  // session and the one before are kept; older ones are dropped.
+  var LINEAS = 'lineas';
+  var base = null;
+  var sesion = null;
+
+  function abre_base() {
+    if (!base) {
+      base = new Promise(function (bien) {
+        var pedido = window.indexedDB ? indexedDB.open('colorines', 1) : null;
+        if (!pedido) return bien(null);
+        pedido.onupgradeneeded = function () { pedido.result.createObjectStore(LINEAS); };
+        pedido.onsuccess = function () { bien(pedido.result); };
+        pedido.onerror = pedido.onblocked = function () { bien(null); };
+      });
+    }
+    return base;
+  }
+
+  // A transaction over the lines; resolves once it is committed or failed.
+  // Without storage (refused, or full) the session lives on in memory. A
+  // transaction whose requests are all made at once is committed at once.
+  function en_base(modo, trabajo, de_una_vez) {
+    return abre_base().then(function (db) {
+      if (!db) return null;
+      return new Promise(function (bien) {
+        var tx, resultado = null;
+        try {
+          tx = db.transaction(LINEAS, modo);
+          resultado = trabajo(tx.objectStore(LINEAS));
+        } catch (e) { return bien(null); }
+        tx.oncomplete = function () { bien(resultado); };
+        tx.onerror = tx.onabort = function () { bien(null); };
+        if (de_una_vez && tx.commit) tx.commit();
+      });
+    });
+  }
+
+  // The new session takes the number after the last one stored, in the same
+  // transaction that drops the sessions before that one: two pages starting
+  // at once still get two numbers.
+  function numera(s) {
+    return en_base('readwrite', function (lineas) {
+      var caja = {};
+      lineas.openKeyCursor(null, 'prev').onsuccess = function (e) {
+        var ultima = e.target.result ? e.target.result.key[0] : 0;
+        caja.numero = ultima + 1;
+        lineas.delete(IDBKeyRange.upperBound([ultima], true));
+        lineas.put('', [caja.numero, -1]);
+      };
+      return caja;
+    }).then(function (caja) { s.numero = caja ? caja.numero : null; });
+  }
+
+  function empieza_sesion() {
+    sesion = { lineas: [], guardadas: 0, numero: null, pendiente: false };
+    var s = sesion;
+    s.cadena = numera(s);
+  }
+
+  // The lines written since the last transaction, in one more. One
+  // transaction at a time: a slow store holds up the stored copy, never the
+  // game.
+  function guarda(s) {
+    s.pendiente = false;
+    if (s.numero === null) return null;
+    var desde = s.guardadas, hasta = s.lineas.length;
+    return en_base('readwrite', function (lineas) {
+      for (var i = desde; i < hasta; i++) lineas.put(s.lineas[i], [s.numero, i]);
+    }, true).then(function () { s.guardadas = Math.max(s.guardadas, hasta); });
+  }
+
+  function graba(texto) {
+    var s = sesion;
+    s.lineas.push(texto);
+    if (s.pendiente) return;
+    s.pendiente = true;
+    s.cadena = s.cadena.then(function () { return guarda(s); });
+  }
+
+  // The session before this one, as stored; null if there is none.
+  function anterior(s) {
+    return s.cadena.then(function () {
+      if (s.numero === null) return null;
+      var caja = {};
+      return en_base('readonly', function (lineas) {
+        lineas.openKeyCursor(IDBKeyRange.upperBound([s.numero], true), 'prev').onsuccess = function (e) {
+          if (!e.target.result) return;
+          var n = e.target.result.key[0];
+          lineas.getAll(IDBKeyRange.bound([n], [n, Infinity])).onsuccess = function (g) {
+            caja.texto = g.target.result.join('');
+          };
+        };
+        return caja;
+      }).then(function (c) { return c && c.texto ? c.texto : null; });
+    });
+  }
+
+  // A key or a button pressed: a pointer that only crossed the picture on
+  // its way to the download button is not a session worth a report.
+  function jugada(texto) { return /^(tecla|codigo|pulsa|suelta)\b/m.test(texto); }
+
+  // The current session if it has been played; otherwise (just after a
+  // reload, or «Volver a empezar») the one before, which is then what a
+  // player reporting a bug wants.
+  function partida_a_descargar() {
+    var s = sesion, actual = s.lineas.join('');
+    if (jugada(actual)) return Promise.resolve(actual);
+    return anterior(s).then(function (t) { return t || actual; });
+  }
+
+  // colorines-AAAAMMDD-HHMMSS.guion, at the session's start in its own
+  // local time, as the recording's inicio and huso give it.
+  function nombre_de(texto) {
+    var inicio = /^inicio (\d+)/m.exec(texto), huso = /^huso (-?\d+)/m.exec(texto);
+    var d = new Date(((inicio ? +inicio[1] : 0) + (huso ? +huso[1] : 0)) * 1000);
+    var dos = function (n) { return (n < 10 ? '0' : '') + n; };
+    return 'colorines-' + d.getUTCFullYear() + dos(d.getUTCMonth() + 1) + dos(d.getUTCDate()) + '-' +
+      dos(d.getUTCHours()) + dos(d.getUTCMinutes()) + dos(d.getUTCSeconds()) + '.guion';
+  }
+
+  function descarga(texto) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([texto], { type: 'text/plain;charset=utf-8' }));
+    a.download = nombre_de(texto);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+  }
+
+  document.getElementById('descarga').addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    partida_a_descargar().then(descarga);
+  });
+
   // --- The machine's page ---------------------------------------------------
 
   function escribe(texto) {
@@ -251,6 +396,7 @@
       return true;
     },
     presenta: function (imagen, puntero) {
+      ultima = imagen;
       contexto.putImageData(imagen, 0, 0);
       lienzo.style.cursor = puntero ? 'default' : 'none';
       // For the load benchmark: the frame that first shows a picture.
@@ -261,8 +407,18 @@
     },
     escribe: escribe,
     borraConsola: function () { consola.textContent = ''; },
-    termina: termina
+    termina: termina,
+    graba: graba,
+    // Opened with ?prueba, the page keeps the checksum of every picture
+    // presented, as the runner's trace gives them, for its tests.
+    sumas: /[?&]prueba\b/.test(location.search) ? [] : null
   };
+  if (pagina.sumas) {
+    window.colorines_prueba = {
+      sumas: function () { return pagina.sumas.slice(); },
+      grabado: function () { return sesion.cadena; }
+    };
+  }
 
   // The module is compiled once, from the moment this script runs, while the
   // page is laid out; each start is a fresh instance of it, as a new load
@@ -279,6 +435,8 @@
   // A fresh program. Input reaches it from the moment its runtime is up,
   // before main has run to its first wait.
   function arranca() {
+    empieza_sesion();
+    if (pagina.sumas) pagina.sumas.length = 0;
     fin.hidden = true;
     consola.textContent = '';
     consola.hidden = true;
