@@ -28,11 +28,14 @@ target_compile_options(colorines PRIVATE -Oz -flto -fno-rtti)
 # Asyncify lets the game's blocking loop give the browser control while it
 # waits. It instruments every function that may be on the stack during a
 # wait, and a call through a pointer (the machine's virtual functions) may be
-# any function; the ones below never wait, and leaving them out makes the
-# module a fifth smaller.
+# any function; the ones below never wait (the formatting of text, the
+# clock's and the recorder's helpers, the present), and leaving them out makes
+# the module smaller.
 set(WEB_NUNCA_ESPERAN
     "printf_core" "out" "pad" "fmt_*" "vsnprintf" "snprintf" "plataforma::printf*"
-    "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*" "recoge_tiempo*")
+    "__vfprintf_internal" "pop_arg" "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*"
+    "recoge_tiempo*" "*::lee_calendario*" "*::lo_que_ve_el_juego*"
+    "*::presenta_si_hace_falta*" "*::vacia*")
 list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
 set(WEB_ENLACE
     -Oz -flto
