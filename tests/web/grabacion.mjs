@@ -35,7 +35,7 @@ after(async () => {
 
 // A page that keeps its presented pictures' checksums, its clock paused at
 // the start: the game runs only while the test lets time pass.
-async function abre() {
+async function abre({ antes = null } = {}) {
   const contexto = await navegador.newContext({
     viewport: { width: 800, height: 600 }, timezoneId: 'Europe/Madrid',
     serviceWorkers: 'block', acceptDownloads: true,
@@ -45,6 +45,7 @@ async function abre() {
   pagina.errores = [];
   pagina.on('pageerror', e => pagina.errores.push(e.message));
   pagina.on('console', m => { if (m.type() === 'error') pagina.errores.push(m.text()); });
+  if (antes) await pagina.addInitScript(antes);
   await pagina.goto(servidor.direccion + '?prueba');
   await en_marcha(pagina);
   return pagina;
@@ -102,11 +103,15 @@ const UN_GRUPO = 'clic 250 270\nespera 3\n';
 // The counter arms bomb mode; the bomb clears around its cell.
 const BOMBA = 'clic 340 50\nespera 0.5\nclic 330 250\nespera 3\n';
 const PASEO = Array.from({ length: 25 }, (_, i) => `raton ${100 + 20 * i} ${120 + 11 * i}\nespera 0.02\n`).join('');
-const PAUSA = 'tecla P\nespera 5\ntecla a\nespera 0.5\n';
+const PAUSA = 'tecla P\nespera 5\n';
+const SIGUE = 'tecla a\nespera 0.5\n';
 
 test('a session played on the page replays in the runner to the same pictures', async () => {
   const pagina = await abre();
   await juega(pagina, EMPIEZA + UN_GRUPO + BOMBA + PASEO + PAUSA);
+  // The button shows in every state, the pause included; a look is no input.
+  assert.ok(await pagina.getByRole('button', { name: 'Descargar la partida' }).isVisible());
+  await juega(pagina, SIGUE);
   await juega(pagina, `clic ${await un_grupo(pagina)}\nespera 3\ncodigo 27\nespera 0.5\n`);
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado',
     null, { polling: 20 });
@@ -169,6 +174,23 @@ test('a reload keeps the session before it downloadable, and a session cut short
     };
   }));
   assert.equal(sesiones, 2);
+  assert.deepEqual(pagina.errores, []);
+  await pagina.context().close();
+});
+
+test('without a canvas the console\'s session is recorded too, and replays to its status', async () => {
+  const pagina = await abre({ antes: () => { HTMLCanvasElement.prototype.getContext = () => null; } });
+  await juega(pagina, 'espera 0.5\n');
+  assert.ok(await pagina.locator('#consola').isVisible());
+  await juega(pagina, 'tecla x\nespera 0.5\n');
+  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado',
+    null, { polling: 20 });
+  const { texto } = await descarga(pagina);
+  assert.match(texto, /^sin_pantalla$/m);
+  assert.deepEqual(texto.split('\n').slice(-4), ['termina 1', 'captura final.png', 'fin', '']);
+  const r = repite(texto);
+  assert.equal(r.estado, 1, r.avisos);
+  assert.deepEqual(r.sumas, []);
   assert.deepEqual(pagina.errores, []);
   await pagina.context().close();
 });
