@@ -260,17 +260,31 @@
     });
   }
 
+  function de_la_sesion(n) { return IDBKeyRange.bound([n], [n, Infinity]); }
+
+  // Keeps the sessions from n on, drops the older ones.
+  function deja_desde(lineas, n) { lineas.delete(IDBKeyRange.upperBound([n], true)); }
+
   // The new session takes the number after the last one stored, in the same
-  // transaction that drops the sessions before that one: two pages starting
-  // at once still get two numbers.
+  // transaction that drops the old ones: two pages starting at once still
+  // get two numbers. The last session is kept if it was played; one that
+  // was not (a reload straight after a reload) gives way to the one before
+  // it, so that reloading twice does not lose the game worth a report.
   function numera(s) {
     return en_base('readwrite', function (lineas) {
       var caja = {};
       lineas.openKeyCursor(null, 'prev').onsuccess = function (e) {
         var ultima = e.target.result ? e.target.result.key[0] : 0;
         caja.numero = ultima + 1;
-        lineas.delete(IDBKeyRange.upperBound([ultima], true));
         lineas.put('', [caja.numero, -1]);
+        if (!ultima) return;
+        lineas.getAll(de_la_sesion(ultima)).onsuccess = function (g) {
+          if (jugada(g.target.result.join(''))) return deja_desde(lineas, ultima);
+          lineas.delete(de_la_sesion(ultima));
+          lineas.openKeyCursor(IDBKeyRange.upperBound([ultima], true), 'prev').onsuccess = function (c) {
+            if (c.target.result) deja_desde(lineas, c.target.result.key[0]);
+          };
+        };
       };
       return caja;
     }).then(function (caja) { s.numero = caja ? caja.numero : null; });
@@ -311,7 +325,7 @@
         lineas.openKeyCursor(IDBKeyRange.upperBound([s.numero], true), 'prev').onsuccess = function (e) {
           if (!e.target.result) return;
           var n = e.target.result.key[0];
-          lineas.getAll(IDBKeyRange.bound([n], [n, Infinity])).onsuccess = function (g) {
+          lineas.getAll(de_la_sesion(n)).onsuccess = function (g) {
             caja.texto = g.target.result.join('');
           };
         };

@@ -160,13 +160,15 @@ test('a reload keeps the session before it downloadable, and a session cut short
   assert.notEqual(nueva.texto, antes.texto);
   assert.match(nueva.texto, /^tecla S$/m);
 
-  // Two more sessions: the page keeps the current one and the one before.
+  // Two more reloads, the first session not played: the page keeps two
+  // sessions, the current one and the last one played, which is offered.
   await grabado(pagina);
   for (let i = 0; i < 2; i++) {
     await pagina.reload();
     await en_marcha(pagina);
     await grabado(pagina);
   }
+  assert.equal((await descarga(pagina)).texto, nueva.texto);
   const sesiones = await pagina.evaluate(() => new Promise(bien => {
     indexedDB.open('colorines').onsuccess = e => {
       e.target.result.transaction('lineas').objectStore('lineas').getAllKeys().onsuccess =
