@@ -34,14 +34,17 @@ after(async () => {
 });
 
 // A page that keeps its presented pictures' checksums, its clock paused at
-// the start: the game runs only while the test lets time pass.
-async function abre({ antes = null } = {}) {
+// the start: the game runs only while the test lets time pass. On the real
+// clock instead, time passes as it does for a player, and inputs come at any
+// point of the game's polls.
+async function abre({ antes = null, real = false } = {}) {
   const contexto = await navegador.newContext({
     viewport: { width: 800, height: 600 }, timezoneId: 'Europe/Madrid',
     serviceWorkers: 'block', acceptDownloads: true,
   });
-  await G.reloj_parado(contexto, INICIO);
+  if (!real) await G.reloj_parado(contexto, INICIO);
   const pagina = await contexto.newPage();
+  if (real) pagina.clock.runFor = ms => pagina.waitForTimeout(ms);
   pagina.errores = [];
   pagina.on('pageerror', e => pagina.errores.push(e.message));
   pagina.on('console', m => { if (m.type() === 'error') pagina.errores.push(m.text()); });
@@ -77,7 +80,7 @@ function repite(texto) {
   });
   const sumas = r.stderr.split('\n').filter(l => l.startsWith('presenta ')).map(l => l.split(' ')[2]);
   const avisos = r.stderr.split('\n').filter(l => l && !l.startsWith('presenta ')).join('\n');
-  return { estado: r.status, sumas, avisos, final: existsSync(join(carpeta, 'final.png')) };
+  return { estado: r.status, sumas, avisos, final: existsSync(join(carpeta, 'final.png')), carpeta };
 }
 
 const sumas_de = pagina => pagina.evaluate(() => window.colorines_prueba.sumas());
@@ -106,32 +109,38 @@ const PASEO = Array.from({ length: 25 }, (_, i) => `raton ${100 + 20 * i} ${120 
 const PAUSA = 'tecla P\nespera 5\n';
 const SIGUE = 'tecla a\nespera 0.5\n';
 
-test('a session played on the page replays in the runner to the same pictures', async () => {
-  const pagina = await abre();
-  await juega(pagina, EMPIEZA + UN_GRUPO + BOMBA + PASEO + PAUSA);
-  // The button shows in every state, the pause included; a look is no input.
-  assert.ok(await pagina.getByRole('button', { name: 'Descargar la partida' }).isVisible());
-  await juega(pagina, SIGUE);
-  await juega(pagina, `clic ${await un_grupo(pagina)}\nespera 3\ncodigo 27\nespera 0.5\n`);
-  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado',
-    null, { polling: 20 });
+// Either way the replay must present the page's pictures: the recording
+// places every input at the poll that met it, not at a time.
+for (const real of [false, true]) {
+  test(`a session played on the page replays in the runner to the same pictures (${real ? 'the real clock' : 'a paused clock'})`, async () => {
+    const pagina = await abre({ real });
+    await juega(pagina, EMPIEZA + UN_GRUPO + BOMBA + PASEO + PAUSA);
+    // The button shows in every state, the pause included; a look is no input.
+    assert.ok(await pagina.getByRole('button', { name: 'Descargar la partida' }).isVisible());
+    await juega(pagina, SIGUE);
+    await juega(pagina, `clic ${await un_grupo(pagina)}\nespera 3\ncodigo 27\nespera 0.5\n`);
+    await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado',
+      null, { polling: 20 });
 
-  const { nombre, texto } = await descarga(pagina);
-  assert.equal(nombre, NOMBRE);
-  const lineas = texto.split('\n');
-  assert.ok(lineas[0].startsWith(`# grabación de Colorines ${VERSION}`), `first line: ${lineas[0]}`);
-  assert.deepEqual(lineas.slice(-4), ['termina 0', 'captura final.png', 'fin', '']);
-  assert.match(texto, /^huso 3600$/m);
+    const { nombre, texto } = await descarga(pagina);
+    if (real) assert.match(nombre, /^colorines-\d{8}-\d{6}\.guion$/);
+    else assert.equal(nombre, NOMBRE);
+    const lineas = texto.split('\n');
+    assert.ok(lineas[0].startsWith(`# grabación de Colorines ${VERSION}`), `first line: ${lineas[0]}`);
+    assert.deepEqual(lineas.slice(-4), ['termina 0', 'captura final.png', 'fin', '']);
+    assert.match(texto, /^huso 3600$/m);
 
-  const vistas = await sumas_de(pagina);
-  assert.ok(vistas.length > 10, `the page presented only ${vistas.length} pictures`);
-  const r = repite(texto);
-  assert.equal(r.estado, 0, r.avisos);
-  assert.ok(r.final, 'the replay wrote no final.png');
-  assert.deepEqual(r.sumas, vistas, 'the replay presented other pictures than the page');
-  assert.deepEqual(pagina.errores, []);
-  await pagina.context().close();
-});
+    const vistas = await sumas_de(pagina);
+    // A loaded machine may show several changes in one picture.
+    assert.ok(vistas.length > (real ? 5 : 10), `the page presented only ${vistas.length} pictures`);
+    const r = repite(texto);
+    assert.equal(r.estado, 0, r.avisos);
+    assert.ok(r.final, 'the replay wrote no final.png');
+    assert.deepEqual(r.sumas, vistas, `the replay presented other pictures than the page (the recording is in ${r.carpeta})`);
+    assert.deepEqual(pagina.errores, []);
+    await pagina.context().close();
+  });
+}
 
 test('a reload keeps the session before it downloadable, and a session cut short replays up to its last input', async () => {
   const pagina = await abre();
