@@ -223,7 +223,8 @@
   // the runner's script that replays it. The page keeps its lines in memory
   // and in IndexedDB, one record for each write, keyed by [session, number]
   // so that they read back in order; a reload loses none. The current
-  // session and the one before are kept; older ones are dropped.
+  // session and the one before it (or the last one played) are kept; older
+  // ones are dropped.
   var LINEAS = 'lineas';
   var base = null;
   var sesion = null;
@@ -290,10 +291,12 @@
     }).then(function (caja) { s.numero = caja ? caja.numero : null; });
   }
 
+  // After the last session's writes, so that it is whole in storage before
+  // the new one counts it as the one before.
   function empieza_sesion() {
-    sesion = { lineas: [], guardadas: 0, numero: null, pendiente: false };
-    var s = sesion;
-    s.cadena = numera(s);
+    var antes = sesion ? sesion.cadena : Promise.resolve();
+    var s = sesion = { lineas: [], guardadas: 0, numero: null, pendiente: false };
+    s.cadena = antes.then(function () { return numera(s); });
   }
 
   // The lines written since the last transaction, in one more. One

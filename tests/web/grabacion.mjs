@@ -137,6 +137,12 @@ for (const real of [false, true]) {
     assert.equal(r.estado, 0, r.avisos);
     assert.ok(r.final, 'the replay wrote no final.png');
     assert.deepEqual(r.sumas, vistas, `the replay presented other pictures than the page (the recording is in ${r.carpeta})`);
+
+    // «Volver a empezar» starts a new session; until it is played, the one
+    // that ended is offered.
+    await pagina.getByRole('button', { name: 'Volver a empezar' }).click();
+    await en_marcha(pagina);
+    assert.equal((await descarga(pagina)).texto, texto);
     assert.deepEqual(pagina.errores, []);
     await pagina.context().close();
   });
