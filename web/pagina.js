@@ -372,7 +372,7 @@
 
   document.getElementById('descarga').addEventListener('click', function (e) {
     e.currentTarget.blur();
-    partida_a_descargar().then(descarga);
+    if (sesion) partida_a_descargar().then(descarga);
   });
 
   // --- The machine's page ---------------------------------------------------
@@ -476,6 +476,7 @@
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     lienzo.hidden = true;
+    document.getElementById('descarga').hidden = true;
     avisa('Este navegador es demasiado antiguo para Colorines: no tiene WebAssembly.');
     return;
   }
