@@ -21,13 +21,15 @@ rm -rf "$nuevo"
 mkdir -p "$nuevo/iconos"
 trap 'rm -rf "$nuevo" "$nuevo.iconos"' EXIT
 
-# The page's own files go out without their comments and indentation: the
-# readable ones are in web/, and every byte is downloaded by every player.
-# Only whole-line comments are taken out, so no code or string is touched.
-compacta_js() { sed -e '/^[[:space:]]*\/\//d' -e 's/^[[:space:]]*//' -e '/^$/d' "$1"; }
-compacta_css() { sed -e '/^[[:space:]]*\/\*.*\*\/[[:space:]]*$/d' -e 's/^[[:space:]]*//' -e '/^$/d' "$1"; }
+# The page's own files, and emscripten's script, go out minified by
+# esbuild: the readable ones are in web/, and every byte is downloaded by
+# every player. esbuild renames only local names and never a property, so
+# the names the page and the module share (Module.pagina, Colorines) stay.
+compacta_js() { esbuild --log-level=warning --minify --target=es2017 < "$1"; }
+compacta_css() { esbuild --log-level=warning --minify --loader=css < "$1"; }
 
-cp "$construccion/colorines.js" "$construccion/colorines.wasm" "$nuevo/"
+cp "$construccion/colorines.wasm" "$nuevo/"
+compacta_js "$construccion/colorines.js" > "$nuevo/colorines.js"
 compacta_js "$web/pagina.js" > "$nuevo/pagina.js"
 compacta_css "$web/estilo.css" > "$nuevo/estilo.css"
 "$icono" "$nuevo.iconos" 48 64 128 192 256 512

@@ -23,7 +23,11 @@ set(COLORINES_FECHA "")
 configure_file(src/programa/version.h.in generado/programa/version.h @ONLY)
 add_executable(colorines src/principal_web.cpp ${WEB_FUENTES})
 target_include_directories(colorines PRIVATE src "${CMAKE_CURRENT_BINARY_DIR}/generado")
-target_compile_options(colorines PRIVATE -Oz -flto -fno-rtti)
+# -Os rather than -Oz: the same size compressed, and the browser runs the
+# start-up in its baseline compiler, where every call left in a loop costs.
+# Bulk memory (memory.fill, memory.copy; every browser since 2021) clears and
+# copies the screen's buffers in one instruction instead of a byte loop.
+target_compile_options(colorines PRIVATE -Os -flto -fno-rtti -mbulk-memory)
 
 # Asyncify lets the game's blocking loop give the browser control while it
 # waits. It instruments every function that may be on the stack during a
@@ -32,14 +36,15 @@ target_compile_options(colorines PRIVATE -Oz -flto -fno-rtti)
 # clock's and the recorder's helpers, the present), and leaving them out makes
 # the module smaller.
 set(WEB_NUNCA_ESPERAN
-    "printf_core" "out" "pad" "fmt_*" "vsnprintf" "snprintf" "plataforma::printf*"
-    "__vfprintf_internal" "pop_arg" "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*"
+    "printf_core" "out" "pad" "vsniprintf" "__wrap_*" "plataforma::printf*"
+    "pop_arg" "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*"
     "recoge_tiempo*" "*::lee_calendario*" "*::lo_que_ve_el_juego*"
     "*::presenta_si_hace_falta*" "*::vacia*")
 list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
 set(WEB_ENLACE
-    -Oz -flto
+    -Oz -flto -mbulk-memory
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 "-sASYNCIFY_REMOVE=[${WEB_NUNCA_ESPERAN_LISTA}]"
+    -Wl,--wrap=vsnprintf -Wl,--wrap=snprintf
     -sMODULARIZE -sEXPORT_NAME=Colorines
     -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
     -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144
@@ -47,10 +52,15 @@ set(WEB_ENLACE
     "-sEXPORTED_RUNTIME_METHODS=[HEAPU8]")
 target_link_options(colorines PRIVATE ${WEB_ENLACE})
 # Binaryen's optimiser once more over the finished module, until it can do
-# no better: some 170 bytes fewer to download, compressed.
+# no better: some 170 bytes fewer to download, compressed. It also inlines
+# the standard library's one-line accessors (std::array's operator[]) that
+# the compiler left as calls: a smaller module, and the picture's conversion
+# at each present without three calls a pixel, 4 ms less for the first one
+# in the baseline compiler.
 find_program(WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET colorines POST_BUILD
-  COMMAND "${WASM_OPT}" -Oz --converge --mvp-features --enable-mutable-globals
+  COMMAND "${WASM_OPT}" -Oz --converge --always-inline-max-function-size=6
+          --mvp-features --enable-mutable-globals --enable-bulk-memory
           "$<TARGET_FILE_DIR:colorines>/colorines.wasm" -o "$<TARGET_FILE_DIR:colorines>/colorines.wasm"
   VERBATIM)
 

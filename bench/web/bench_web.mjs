@@ -64,15 +64,27 @@ requestAnimationFrame(pinta);`);
 
 // --- Load --------------------------------------------------------------------
 
+// The harness keeps out of the page until the mark is made: Playwright's
+// own script for waitForFunction takes some 11 ms of the page's main thread
+// the first time, and it goes in once the load event has fired. The bare
+// page's load event comes before its module is even fetched, the game's
+// only once its scripts have run, so that time fell between the game's
+// first picture and its frame, and on the game's figure alone. An observer
+// put in before the page's own scripts tells the mark instead, on the
+// console, after the fact, the same way on both pages.
+const AVISA_DE_LA_MARCA = marca => {
+  new PerformanceObserver(lista => {
+    for (const e of lista.getEntries()) if (e.name === marca) console.debug('marca ' + e.startTime);
+  }).observe({ type: 'mark' });
+};
+
 async function carga(navegador, direccion, marca) {
   const contexto = await navegador.newContext({ serviceWorkers: 'block' });
   const pagina = await contexto.newPage();
+  await pagina.addInitScript(AVISA_DE_LA_MARCA, marca);
+  const aviso = pagina.waitForEvent('console', { predicate: m => m.text().startsWith('marca '), timeout: 30000 });
   await pagina.goto(direccion);
-  const t = await pagina.waitForFunction(m => {
-    const e = performance.getEntriesByName(m)[0];
-    return e && e.startTime;
-  }, marca, { polling: 5 });
-  const valor = await t.jsonValue();
+  const valor = Number((await aviso).text().slice('marca '.length));
   await contexto.close();
   return valor;
 }

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <unistd.h>
 
 namespace plataforma {
 
@@ -115,8 +116,11 @@ void escribe_el_final(const std::string& como_termino) {
     g.pendiente += "captura final.png\nfin\n";
     vacia();
     if (g.fallida) {
-        std::fprintf(stderr, "colorines: la grabación se detuvo: %s\n",
-                     g.salida->motivo_del_fallo().c_str());
+        // One write of one string, not a stream's format: the same line on
+        // stderr, and the module in the page carries no stream machinery.
+        const std::string aviso =
+            "colorines: la grabación se detuvo: " + g.salida->motivo_del_fallo() + "\n";
+        [[maybe_unused]] const auto escritos = ::write(STDERR_FILENO, aviso.data(), aviso.size());
     }
     g.salida.reset();
 }
