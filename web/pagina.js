@@ -229,17 +229,14 @@
   var base = null;
   var sesion = null;
 
+  // Null where the browser keeps nothing (storage refused, or none).
   function abre_base() {
-    if (!base) {
-      base = new Promise(function (bien) {
-        var pedido = window.indexedDB ? indexedDB.open('colorines', 1) : null;
-        if (!pedido) return bien(null);
-        pedido.onupgradeneeded = function () { pedido.result.createObjectStore(LINEAS); };
-        pedido.onsuccess = function () { bien(pedido.result); };
-        pedido.onerror = pedido.onblocked = function () { bien(null); };
-      });
-    }
-    return base;
+    return base = base || new Promise(function (bien) {
+      var pedido = indexedDB.open('colorines', 1);
+      pedido.onupgradeneeded = function () { pedido.result.createObjectStore(LINEAS); };
+      pedido.onsuccess = function () { bien(pedido.result); };
+      pedido.onerror = function () { bien(null); };
+    }).catch(function () { return null; });
   }
 
   // A transaction over the lines; resolves once it is committed or failed.
@@ -353,11 +350,9 @@
   // colorines-AAAAMMDD-HHMMSS.guion, at the session's start in its own
   // local time, as the recording's inicio and huso give it.
   function nombre_de(texto) {
-    var inicio = /^inicio (\d+)/m.exec(texto), huso = /^huso (-?\d+)/m.exec(texto);
-    var d = new Date(((inicio ? +inicio[1] : 0) + (huso ? +huso[1] : 0)) * 1000);
-    var dos = function (n) { return (n < 10 ? '0' : '') + n; };
-    return 'colorines-' + d.getUTCFullYear() + dos(d.getUTCMonth() + 1) + dos(d.getUTCDate()) + '-' +
-      dos(d.getUTCHours()) + dos(d.getUTCMinutes()) + dos(d.getUTCSeconds()) + '.guion';
+    var segundos = (/^inicio (\d+)/m.exec(texto) || [0, 0])[1] - -(/^huso (-?\d+)/m.exec(texto) || [0, 0])[1];
+    var iso = new Date(segundos * 1000).toISOString().replace(/[-:]/g, '');
+    return 'colorines-' + iso.slice(0, 8) + '-' + iso.slice(9, 15) + '.guion';
   }
 
   function descarga(texto) {
