@@ -32,8 +32,8 @@ prueba-memoria: build
 	$(ENDURECIMIENTO)/compara_memoria.sh build/$(ENDURECIMIENTO)/muchas_partidas
 
 # clang-tidy reads the compile commands of a configure-only tree; the browser
-# machine is built by emscripten and checked against its headers by
-# prueba-estatica-web (mk/web.mk).
+# machine and its main are built by emscripten and checked against its
+# headers by prueba-estatica-web (mk/web.mk).
 #   useStlAlgorithm, shadowFunction, constParameter, constVariable: style
 #     advice, not faults; int86 keeps its classic signature.
 #   unreadVariable in procesos.cpp: the game's locals take their start-up
@@ -50,7 +50,7 @@ prueba-estatica: deps-pruebas
 	  src
 	cmake -S . -B build-estatico -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 	  -DCOLORINES_TESTS=OFF -DCOLORINES_BENCH=OFF >/dev/null
-	set -o pipefail; find src -name '*.cpp' -not -path 'src/plataforma/web/*' | sort | \
+	set -o pipefail; find src -name '*.cpp' -not -path 'src/plataforma/web/*' -not -path src/principal_web.cpp | sort | \
 	  xargs -P $(JOBS) -n 1 clang-tidy -p build-estatico --quiet 2>&1 | \
 	  { grep -v ' warnings\? generated\.$$' || true; }
 

@@ -44,6 +44,7 @@ bench-web: deps-web-pruebas web
 
 # The browser machine under clang-tidy, against emscripten's headers and C++
 # library, for the module's target; the rest of src/ is checked natively.
+# The version header is the native configuration's, as the module's is.
 WEB_SISTEMA := /usr/share/emscripten/cache/sysroot
 prueba-estatica-web: deps-pruebas deps-web
 	cmake -S . -B build-estatico -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
@@ -51,7 +52,8 @@ prueba-estatica-web: deps-pruebas deps-web
 	set -o pipefail; mal=0; for f in src/plataforma/web/*.cpp src/principal_web.cpp; do \
 	  clang-tidy -p build-estatico --quiet --header-filter='/plataforma/web/[^/]*\.h$$' \
 	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(WEB_SISTEMA) \
-	    --extra-arg=-D__EMSCRIPTEN__ --extra-arg=-isystem$(WEB_SISTEMA)/include/c++/v1 "$$f" 2>&1 | \
+	    --extra-arg=-D__EMSCRIPTEN__ --extra-arg=-isystem$(WEB_SISTEMA)/include/c++/v1 \
+	    --extra-arg=-I$(CURDIR)/build-estatico/generado "$$f" 2>&1 | \
 	  { grep -v ' warnings\? generated\.$$' || true; } || mal=1; \
 	done; exit $$mal
 

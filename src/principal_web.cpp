@@ -1,10 +1,14 @@
-// The game in a web page.
+// The game in a web page. Every session is recorded: the page keeps it, and
+// offers it for download.
 #include "juego/procesos.h"
 #include "plataforma/consola.h"
+#include "plataforma/web/grabacion_web.h"
 #include "plataforma/web/maquina_web.h"
+#include "programa/version.h"
 
 int main() {
     plataforma::instala_maquina_web();
+    plataforma::empieza_grabacion(plataforma::salida_de_grabacion_web(), programa::VERSION);
     principal();
     plataforma::exit(0);
 }

@@ -18,8 +18,11 @@ file(GLOB WEB_FUENTES CONFIGURE_DEPENDS
      src/plataforma/*.cpp src/plataforma/web/*.cpp src/juego/*.cpp)
 # A recording goes to a file only from the window; the page has no files.
 list(FILTER WEB_FUENTES EXCLUDE REGEX "fichero_de_grabacion\\.cpp$")
+# The version, which the recordings name; the page shows no release date.
+set(COLORINES_FECHA "")
+configure_file(src/programa/version.h.in generado/programa/version.h @ONLY)
 add_executable(colorines src/principal_web.cpp ${WEB_FUENTES})
-target_include_directories(colorines PRIVATE src)
+target_include_directories(colorines PRIVATE src "${CMAKE_CURRENT_BINARY_DIR}/generado")
 # -Os rather than -Oz: the same size compressed, and the browser runs the
 # start-up in its baseline compiler, where every call left in a loop costs.
 # Bulk memory (memory.fill, memory.copy; every browser since 2021) clears and

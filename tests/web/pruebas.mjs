@@ -13,6 +13,8 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { lanza, opciones_de_lanzamiento, sirve } from './navegador.mjs';
 import * as G from './guion.mjs';
+// Recording a session and replaying it; its tests run first, with their own browser.
+import './grabacion.mjs';
 
 const [sitio, guion_bin, icono_bin, licencia] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio || !guion_bin || !icono_bin || !licencia) {

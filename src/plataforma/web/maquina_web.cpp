@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,6 +26,11 @@ EM_JS(void, pagina_presenta, (const std::uint32_t* rgba, int puntero_visible), {
         new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480),
         puntero_visible != 0);
 });
+
+// Whether the page keeps the checksum of every picture presented (its tests
+// compare them with a replay's), and where it gets the next one.
+EM_JS(int, pagina_quiere_sumas, (), { return Module.pagina.sumas ? 1 : 0; });
+EM_JS(void, pagina_suma, (const char* suma), { Module.pagina.sumas.push(UTF8ToString(suma)); });
 
 EM_JS(double, pagina_reloj_ms, (), { return performance.now(); });
 EM_JS(double, pagina_calendario_ms, (), { return Date.now(); });
@@ -67,6 +73,7 @@ class MaquinaWeb final : public Maquina {
             const std::uint32_t rgb = PALETA[i];
             rgba_[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
         }
+        sumas_ = pagina_quiere_sumas() != 0;
     }
 
     bool abre_pantalla() override { return pagina_abre_pantalla() != 0; }
@@ -75,6 +82,13 @@ class MaquinaWeb final : public Maquina {
         for (std::size_t i = 0; i < PIXELES; ++i)
             lienzo_[i] = rgba_[pixeles[i] & 0x0F];
         pagina_presenta(lienzo_.data(), puntero_visible ? 1 : 0);
+        if (sumas_) {
+            // As the runner's trace writes them.
+            char suma[20];
+            std::snprintf(suma, sizeof suma, "%016llx",
+                          static_cast<unsigned long long>(suma_de_pixeles(pixeles)));
+            pagina_suma(suma);
+        }
     }
 
     std::int64_t reloj_us() override {
@@ -142,6 +156,7 @@ class MaquinaWeb final : public Maquina {
     std::array<std::uint32_t, 16> rgba_{};
     std::array<std::uint32_t, PIXELES> lienzo_{};
     std::int64_t entradas_ = 0;
+    bool sumas_ = false;
 };
 
 MaquinaWeb* instalada = nullptr;
@@ -198,13 +213,6 @@ EMSCRIPTEN_KEEPALIVE void colorines_caracter(int caracter) {
 EMSCRIPTEN_KEEPALIVE void colorines_raton(int x, int y, int botones) {
     plataforma::raton().mueve(x, y);
     plataforma::raton().cambia_botones(static_cast<std::uint16_t>(botones & 7));
-    plataforma::anota_entrada();
-}
-
-// The page's picture may have been lost (a context lost, a tab brought
-// back): the game's picture goes to it again at the next pacing point.
-EMSCRIPTEN_KEEPALIVE void colorines_repinta() {
-    plataforma::pantalla().cambiada = true;
     plataforma::anota_entrada();
 }
 }
