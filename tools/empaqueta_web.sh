@@ -25,12 +25,17 @@ trap 'rm -rf "$nuevo" "$nuevo.iconos"' EXIT
 # esbuild: the readable ones are in web/, and every byte is downloaded by
 # every player. esbuild renames only local names and never a property, so
 # the names the page and the module share (Module.pagina, Colorines) stay.
-compacta_js() { esbuild --log-level=warning --minify --target=es2017 < "$1"; }
+compacta_js() { esbuild --log-level=warning --minify --target=es2017 "$@"; }
 compacta_css() { esbuild --log-level=warning --minify --loader=css < "$1"; }
 
 cp "$construccion/colorines.wasm" "$nuevo/"
-compacta_js "$construccion/colorines.js" > "$nuevo/colorines.js"
-compacta_js "$web/pagina.js" > "$nuevo/pagina.js"
+# The page's script goes after emscripten's, in one file: one request
+# fewer, and the two compress better together (some 250 bytes) than apart.
+# Emscripten ends its script by handing Colorines to a module loader, CommonJS
+# or AMD; a page has neither, and with them defined as absent esbuild leaves
+# that tail out (a name only, never a local variable of the same name).
+cat "$construccion/colorines.js" "$web/pagina.js" |
+    compacta_js --define:exports=undefined --define:define=undefined > "$nuevo/colorines.js"
 compacta_css "$web/estilo.css" > "$nuevo/estilo.css"
 "$icono" "$nuevo.iconos" 48 64 128 192 256 512
 for lado in 48 64 128 192 256 512; do
@@ -40,13 +45,13 @@ done
 
 # The digest covers the version and the templates too, so a change to the
 # page alone is a new build as well.
-id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm pagina.js estilo.css iconos/*.png LICENCIA.txt \
+id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm estilo.css iconos/*.png LICENCIA.txt \
         "$web/index.html" "$web/manifest.webmanifest" "$web/sw.js"; } | sha256sum | cut -c1-16)
 
 # What the service worker keeps for playing offline: the whole site.
 ficheros=$(cd "$nuevo" && {
     echo "./"
-    for f in pagina.js estilo.css colorines.js colorines.wasm manifest.webmanifest; do echo "$f?v=$id"; done
+    for f in estilo.css colorines.js colorines.wasm manifest.webmanifest; do echo "$f?v=$id"; done
     printf "iconos/colorines-%s.png\n" 48 192 512
     echo LICENCIA.txt
 } | sed 's/.*/  "&",/')
@@ -61,7 +66,7 @@ sustituye "$web/manifest.webmanifest" > "$nuevo/manifest.webmanifest"
     printf '%s\n' "$ficheros"
     sustituye "$web/sw.js" | sed '1,/@FICHEROS@/d'
 } > "$nuevo/sw.js.completo"
-compacta_js "$nuevo/sw.js.completo" > "$nuevo/sw.js"
+compacta_js < "$nuevo/sw.js.completo" > "$nuevo/sw.js"
 rm "$nuevo/sw.js.completo"
 echo "$id" > "$nuevo/construccion.txt"
 

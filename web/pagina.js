@@ -1,9 +1,10 @@
 // The page's side of the browser machine: it sizes the picture, turns the
 // page's events into the game's input, shows the console and the end, and
 // starts the module. The machine's side is src/plataforma/web/maquina_web.cpp.
-'use strict';
-
+// The site serves it after emscripten's script, in the same file; strict
+// mode is asked for here, inside, so that it is this script's alone.
 (function () {
+  'use strict';
   var ANCHO = 640, ALTO = 480;
   var construccion = document.documentElement.getAttribute('data-construccion');
   var escena = document.getElementById('escena');
@@ -479,7 +480,7 @@
   modulo = WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
   ajusta();
   vigila_densidad();
-  // The module's script comes before this one; it only defines Colorines,
+  // Emscripten's script comes before this one; it only defines Colorines,
   // which a browser without WebAssembly never calls.
   if (typeof Colorines === 'function') arranca();
   else avisa('No se pudo cargar el juego.');

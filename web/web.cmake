@@ -27,7 +27,11 @@ target_include_directories(colorines PRIVATE src "${CMAKE_CURRENT_BINARY_DIR}/ge
 # start-up in its baseline compiler, where every call left in a loop costs.
 # Bulk memory (memory.fill, memory.copy; every browser since 2021) clears and
 # copies the screen's buffers in one instruction instead of a byte loop.
-target_compile_options(colorines PRIVATE -Os -flto -fno-rtti -mbulk-memory)
+# Sign extension and saturating float-to-int conversion came to browsers
+# before bulk memory did; each takes one instruction where the first
+# WebAssembly needed several: some 110 bytes fewer, compressed.
+set(WEB_INSTRUCCIONES -mbulk-memory -msign-ext -mnontrapping-fptoint)
+target_compile_options(colorines PRIVATE -Os -flto -fno-rtti ${WEB_INSTRUCCIONES})
 
 # Asyncify lets the game's blocking loop give the browser control while it
 # waits. It instruments every function that may be on the stack during a
@@ -42,7 +46,7 @@ set(WEB_NUNCA_ESPERAN
     "*::presenta_si_hace_falta*" "*::vacia*")
 list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
 set(WEB_ENLACE
-    -Oz -flto -mbulk-memory
+    -Oz -flto ${WEB_INSTRUCCIONES}
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 "-sASYNCIFY_REMOVE=[${WEB_NUNCA_ESPERAN_LISTA}]"
     -Wl,--wrap=vsnprintf -Wl,--wrap=snprintf
     -sMODULARIZE -sEXPORT_NAME=Colorines
@@ -56,11 +60,14 @@ target_link_options(colorines PRIVATE ${WEB_ENLACE})
 # the standard library's one-line accessors (std::array's operator[]) that
 # the compiler left as calls: a smaller module, and the picture's conversion
 # at each present without three calls a pixel, 4 ms less for the first one
-# in the baseline compiler.
+# in the baseline compiler. Flattening the code and rebuilding its control
+# flow from scratch (--flatten --rereloop) before the last rounds finds
+# some 130 bytes more.
 find_program(WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET colorines POST_BUILD
   COMMAND "${WASM_OPT}" -Oz --converge --always-inline-max-function-size=6
-          --mvp-features --enable-mutable-globals --enable-bulk-memory
+          --flatten --rereloop -Oz -Oz
+          --mvp-features --enable-mutable-globals --enable-bulk-memory --enable-sign-ext --enable-nontrapping-float-to-int
           "$<TARGET_FILE_DIR:colorines>/colorines.wasm" -o "$<TARGET_FILE_DIR:colorines>/colorines.wasm"
   VERBATIM)
 
