@@ -131,7 +131,7 @@ test('a click removes its group and the board settles', async () => {
   await pagina.context().close();
 });
 
-test('the counter arms bomb mode, and a bomb clears around its cell', async () => {
+test('the counter arms bomb mode, and a bomb empties its one cell', async () => {
   const { vistas, pagina } = await compara(con_inicio(UN_JUEGO +
     'clic 340 50\nespera 0.5\ncaptura armada.png\nclic 330 250\nespera 3\ncaptura bomba.png\n'));
   assert.ok(distintas_en(vistas['antes.png'], vistas['armada.png'], ...CONTADOR), 'bomb mode not shown');
