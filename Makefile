@@ -12,7 +12,7 @@ PAQUETES_JUEGO := cmake g++ make pkg-config libsdl2-dev libpng-dev \
 # npm comes from Debian only where no npm command exists (mk/web.mk): the
 # node on some machines is not Debian's, and Debian's npm conflicts with it.
 PAQUETES_WEB := emscripten node-acorn binaryen esbuild python3
-PAQUETES_PRUEBAS := $(PAQUETES_JUEGO) $(PAQUETES_WEB) chromium clang libclang-rt-14-dev \
+PAQUETES_PRUEBAS := $(PAQUETES_JUEGO) $(PAQUETES_WEB) chromium firefox-esr webkit2gtk-driver clang libclang-rt-14-dev \
 	xvfb xauth xdotool imagemagick x11-apps x11-utils openbox wmctrl libx11-dev \
 	desktop-file-utils appstream lintian valgrind cppcheck clang-tidy tmux dpkg-dev file
 

@@ -17,6 +17,12 @@ struct Punto {
     int x = 0, y = 0;
 };
 
+// How the picture fills the area it is shown in. automatico: a whole scale
+// where it is close to the largest 4:3 size that fits, that size otherwise;
+// entera: always a whole scale where one fits; llena: always the largest 4:3
+// size. Never stretched.
+enum class ModoDeEscala { automatico, entera, llena };
+
 // The largest whole-number scale of 640 x 480 that fits the area; at least 1,
 // so a smaller area still gets the picture at its own size.
 int escala_entera(Tamano area);
