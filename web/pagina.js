@@ -315,6 +315,10 @@
     if (raton.botones !== 0) envia_raton(raton.x, raton.y, 0);
   });
   lienzo.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // A browser moves a touch that lands near a button onto the button; one
+  // that lands on the picture must stay there, and only elements that take
+  // clicks count as landing places.
+  lienzo.addEventListener('click', function (e) { e.preventDefault(); });
 
   // Hidden, unfocused or rotated: no button stays held, and the picture is
   // shown again when it can be seen.
@@ -480,7 +484,7 @@
   }
 
   function empieza_pellizco() {
-    if (!ultima || !consola.hidden) return;
+    if (!programa || !ultima || !consola.hidden) return;
     var ids = Array.from(dedos.keys());
     var a = en_escena(dedos.get(ids[0]).x, dedos.get(ids[0]).y);
     var b = en_escena(dedos.get(ids[1]).x, dedos.get(ids[1]).y);
