@@ -79,17 +79,20 @@ test('the page\'s size rule gives the shared table\'s picture for every area, ra
 
 // The picture's part of a screenshot against ImageMagick's -scale of the
 // game's own canvas: nearest neighbour to the next whole scale, then an
-// area reduction to the shown size. Gives the largest difference in any
-// channel and how many pixels differ by more than 1.
+// area reduction to the shown size, of which the view shows a part where
+// it is zoomed. Gives the largest difference in any channel and how many
+// pixels differ by more than 1.
 export async function mira_escalado(libre, pagina, dpr) {
-  const r = await pagina.locator('#pantalla').boundingBox();
-  const zona = { x: Math.round(r.x * dpr), y: Math.round(r.y * dpr), ancho: Math.round(r.width * dpr), alto: Math.round(r.height * dpr) };
+  const en_dispositivo = r => ({ x: Math.round(r.x * dpr), y: Math.round(r.y * dpr), ancho: Math.round(r.width * dpr), alto: Math.round(r.height * dpr) });
+  const imagen = en_dispositivo(await pagina.locator('#pantalla').boundingBox());
+  const zona = en_dispositivo(await pagina.locator('#vista').boundingBox());
   const carpeta = mkdtempSync(join(tmpdir(), 'colorines-escala-'));
   try {
     const png = await pagina.evaluate(() => document.getElementById('pantalla').toDataURL('image/png'));
     writeFileSync(join(carpeta, 'p.png'), Buffer.from(png.split(',')[1], 'base64'));
-    const m = Math.ceil(zona.ancho / G.ANCHO);
-    execFileSync('convert', [join(carpeta, 'p.png'), '-scale', `${m * 100}%`, '-scale', `${zona.ancho}x${zona.alto}!`,
+    const m = Math.ceil(imagen.ancho / G.ANCHO);
+    execFileSync('convert', [join(carpeta, 'p.png'), '-scale', `${m * 100}%`, '-scale', `${imagen.ancho}x${imagen.alto}!`,
+      '-crop', `${zona.ancho}x${zona.alto}+${zona.x - imagen.x}+${zona.y - imagen.y}`, '+repage',
       '-strip', 'PNG24:' + join(carpeta, 'e.png')]);
     const esperada = readFileSync(join(carpeta, 'e.png'));
     const captura = await pagina.screenshot({ scale: 'device' });
@@ -314,6 +317,12 @@ test('two fingers zoom to cells of 48 CSS pixels and more, never click, and a ta
   const { pagina, toca, a } = await un_juego_tactil();
   const antes = await caja(pagina, 'pantalla');
   const pa = await G.punto_de_pagina(pagina, a.x, a.y);
+  // Zoomed, the view is as sharp as at any other size.
+  await pellizca(toca, pa, 100, 180);
+  const z = await caja(pagina, 'pantalla');
+  assert.ok(z.width > antes.width && z.width < 2 * antes.width, `a pinch of 1.8 gave ${z.width} from ${antes.width}`);
+  const m = await mira_escalado(libre, pagina, 3);
+  assert.ok(m.maxima <= 1, `zoomed: ${m.fuera} pixels off -scale by up to ${m.maxima}, the first at ${JSON.stringify(m.primero)}`);
   await pellizca(toca, pa, 40, 400);
   await pellizca(toca, { x: 300, y: 200 }, 40, 400);
   await pagina.clock.runFor(3000);
