@@ -119,6 +119,7 @@
       encuadre = tamano_de(area.ancho, area.alto, dpr, modo);
       encuadre.y += franja;
     }
+    esquina_medida = medida_de_la_esquina();
     zoom = null;
     apunta = pellizco = null;
     lupa.hidden = true;
@@ -198,6 +199,19 @@
       ajusta();
       vigila_densidad();
     }, { once: true });
+  }
+
+  // The corner's size can change after a layout (its controls shown or
+  // hidden, their text): the bars are chosen again for its new size.
+  function medida_de_la_esquina() {
+    var r = esquina.getBoundingClientRect();
+    return r.width + 'x' + r.height;
+  }
+  var esquina_medida = null;
+  if (window.ResizeObserver) {
+    new ResizeObserver(function () {
+      if (medida_de_la_esquina() !== esquina_medida) ajusta();
+    }).observe(esquina);
   }
 
   // The mode, for the tests until it is a setting; the zoom goes back to
@@ -353,9 +367,10 @@
   // Up to 3.2 CSS pixels a picture pixel: the game's cells of 20 pixels
   // then measure 64 CSS pixels, over the 48 a fingertip asks for.
   var ZOOM_MAXIMO = 3.2;
-  // The loupe: 33 picture pixels across, the aimed one in the middle, at 4
-  // CSS pixels each; 40 CSS pixels from the finger, past the fingertip.
-  var LUPA_PIXELES = 33, LUPA_AUMENTO = 4, LUPA_SEPARACION = 40, LUPA_BORDE = 2;
+  // The loupe: 45 picture pixels across, the aimed one in the middle, at 3
+  // CSS pixels each, so that the aimed cell shows whole with a part of each
+  // neighbour; 40 CSS pixels from the finger, past the fingertip.
+  var LUPA_PIXELES = 45, LUPA_AUMENTO = 3, LUPA_SEPARACION = 40, LUPA_BORDE = 2;
 
   // At the prompt the game's pointer is hidden and a click does nothing; a
   // program that has ended, or the console, has no picture to aim at.
