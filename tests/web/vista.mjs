@@ -4,7 +4,7 @@
 //   imported by pruebas.mjs, whose arguments it reads: SITIO COLORINES_GUION
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -393,6 +393,52 @@ test('a rotation, a change of size mode and the end bring the zoom back to the m
   await pagina.getByRole('button', { name: 'Volver a empezar' }).tap();
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
   assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'at «Volver a empezar»');
+  await pagina.context().close();
+});
+
+// --- The recording ---------------------------------------------------------------
+
+// The runner's replay of a recording, traced: its status and its pictures'
+// checksums.
+function repite(texto) {
+  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-tactil-'));
+  writeFileSync(join(carpeta, 'partida.guion'), texto);
+  const r = spawnSync(guion_bin, ['partida.guion'], {
+    cwd: carpeta, encoding: 'utf8', env: { ...process.env, COLORINES_TRAZA: '1' },
+  });
+  rmSync(carpeta, { recursive: true, force: true });
+  return { estado: r.status, sumas: r.stderr.split('\n').filter(l => l.startsWith('presenta ')).map(l => l.split(' ')[2]) };
+}
+
+// The loupe, the zoom and the scaling repaint from the last picture and
+// present nothing; the aim's lift is a press and a release at the polls
+// that met them: the runner replays the session to the page's pictures.
+test('a game played by touch, with the loupe and a pinch, replays in the runner to the page\'s very pictures', async () => {
+  const { pagina, toca, a, b } = await un_juego_tactil();
+  const pa = await G.punto_de_pagina(pagina, a.x, a.y), pb = await G.punto_de_pagina(pagina, b.x, b.y);
+  await toca('touchStart', [pa]);
+  for (let i = 1; i <= 6; i++) {
+    await toca('touchMove', [{ x: pa.x + (pb.x - pa.x) * i / 6, y: pa.y + (pb.y - pa.y) * i / 6 }]);
+    await pagina.clock.runFor(50);
+  }
+  await toca('touchEnd', []);
+  await pagina.clock.runFor(2000);
+  await pellizca(toca, { x: 300, y: 200 }, 60, 240);
+  await pagina.clock.runFor(500);
+  await pagina.touchscreen.tap(300, 200);
+  await pagina.clock.runFor(2000);
+  await pellizca(toca, { x: 300, y: 200 }, 240, 20);
+  await pagina.clock.runFor(500);
+  await pagina.getByRole('button', { name: 'Esc', exact: true }).tap();
+  await pagina.clock.runFor(500);
+  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado', null, { polling: 20 });
+  const texto = await grabacion(pagina);
+  assert.match(texto, /^pulsa$/m);
+  const vistas = await pagina.evaluate(() => window.colorines_prueba.sumas());
+  const r = repite(texto);
+  assert.equal(r.estado, 0);
+  assert.ok(vistas.length > 5, `only ${vistas.length} pictures`);
+  assert.deepEqual(r.sumas, vistas, 'the replay presented other pictures than the page');
   await pagina.context().close();
 });
 
