@@ -79,7 +79,8 @@
     esquina.className = 'columna';
     esquina.style.maxWidth = barra + 'px';
     var columna = esquina.getBoundingClientRect();
-    if (columna.width <= barra && columna.height <= alto) return 0;
+    // Narrower than its words, a control would spill over the picture.
+    if (esquina.scrollWidth <= Math.floor(barra) && columna.height <= alto) return 0;
     esquina.className = 'fila';
     esquina.style.maxWidth = ancho + 'px';
     return fila.height;

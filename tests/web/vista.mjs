@@ -365,7 +365,12 @@ test('a rotation, a change of size mode and the end bring the zoom back to the m
     await pellizca(toca, { x: 300, y: 200 }, 40, 300);
     assert.notDeepEqual(await caja(pagina, 'pantalla'), ajustada, 'no zoom');
   };
-  await zoom();
+  // On the bar beside the picture, a pinch zooms the picture, never the
+  // page, and a double tap zooms nothing.
+  await pellizca(toca, { x: 60, y: 200 }, 20, 110);
+  assert.ok((await caja(pagina, 'pantalla')).width > ajustada.width, 'a pinch on the bar did not zoom the picture');
+  for (let i = 0; i < 2; i++) await pagina.touchscreen.tap(60, 300);
+  assert.equal(await pagina.evaluate(() => visualViewport.scale), 1, 'the page zoomed');
   await pagina.setViewportSize({ width: 390, height: 844 });
   await pagina.waitForFunction(() => document.getElementById('pantalla').getBoundingClientRect().width < 391, null, { polling: 20 });
   const girada = await caja(pagina, 'pantalla');
@@ -466,6 +471,7 @@ test('the corner controls sit beside or above the picture, 24 CSS pixels high an
       assert.ok(k.height >= caso.alto, `${como}: ${await c.textContent()} is ${k.height} high`);
       const solapan = k.x < r.x + r.width && r.x < k.x + k.width && k.y < r.y + r.height && r.y < k.y + k.height;
       assert.ok(!solapan, `${como}: ${await c.textContent()} covers the picture`);
+      assert.ok(await c.evaluate(e => e.scrollWidth <= e.clientWidth + 1), `${como}: ${await c.textContent()} spills out of its box`);
       assert.ok(k.x >= 0 && k.y >= 0 && k.x + k.width <= caso.viewport.width && k.y + k.height <= caso.viewport.height, `${como}: off the page`);
     }
     await pagina.context().close();
