@@ -80,7 +80,7 @@
     esquina.style.maxWidth = barra + 'px';
     var columna = esquina.getBoundingClientRect();
     // Narrower than its words, a control would spill over the picture.
-    if (esquina.scrollWidth <= Math.floor(barra) && columna.height <= alto) return 0;
+    if (esquina.scrollWidth <= esquina.clientWidth && columna.height <= alto) return 0;
     esquina.className = 'fila';
     esquina.style.maxWidth = ancho + 'px';
     return fila.height;

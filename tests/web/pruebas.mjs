@@ -290,12 +290,14 @@ test('a mouse and keyboard page shows no on-screen keys until a touch comes', as
 // The size rule in auto, worked out independently of the page: k device
 // pixels per picture pixel, k the largest whole number that fits, where it
 // is at least the device pixel ratio and 0.85 of the largest 4:3 size that
-// fits; that size otherwise, its width a multiple of 4.
+// fits; that size otherwise, its width a multiple of 4. Centred, the
+// origin rounded down.
 function tamano_esperado(ancho, alto, dpr) {
   const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
   const M = Math.min(W, Math.floor(4 * H / 3)), k = Math.floor(M / 640);
-  if (k >= 1 && k >= dpr && 20 * 640 * k >= 17 * M) return { k, dispositivo: 640 * k };
-  return { k: null, dispositivo: M - M % 4 };
+  const entera = k >= 1 && k >= dpr && 20 * 640 * k >= 17 * M;
+  const w = entera ? 640 * k : M - M % 4;
+  return { k: entera ? k : null, dispositivo: w, x: Math.floor((W - w) / 2), y: Math.floor((H - w * 3 / 4) / 2) };
 }
 
 // How the screenshot of the picture's area matches the canvas: pixels whose
@@ -353,7 +355,7 @@ test('the picture follows the size rule at every size, sharp, and clicks land to
     assert.ok(distintas_en(vistas['fuera.png'], vistas['dentro.png'], ...CONTADOR), `${como}: a click inside did not`);
 
     const r = await pagina.locator('#pantalla').boundingBox();
-    const { k, dispositivo } = tamano_esperado(ancho, alto, dpr);
+    const { k, dispositivo, x, y } = tamano_esperado(ancho, alto, dpr);
     // Layout positions come in 64ths of a CSS pixel.
     const CASI = 3 / 64;
     assert.ok(Math.abs(r.width * dpr - dispositivo) < CASI, `${como}: ${r.width * dpr} device pixels wide, not ${dispositivo}`);
@@ -361,6 +363,7 @@ test('the picture follows the size rule at every size, sharp, and clicks land to
     assert.ok(r.x >= 0 && r.y >= 0 && r.x + r.width <= ancho + CASI && r.y + r.height <= alto + CASI, `${como}: does not fit`);
     assert.ok(Math.abs(Math.round(r.x * dpr) - r.x * dpr) < CASI && Math.abs(Math.round(r.y * dpr) - r.y * dpr) < CASI,
       `${como}: not on whole device pixels`);
+    assert.deepEqual([Math.round(r.x * dpr), Math.round(r.y * dpr)], [x, y], `${como}: not centred`);
 
     if (!k) {
       const m = await mira_escalado(libre, pagina, dpr);
