@@ -177,8 +177,8 @@ class MaquinaWeb final : public Maquina {
     // picture, never from the screen the game is drawing: it presents
     // nothing, so the trace and the recording never see it.
     int escala_vista(Tamano tamano, Rectangulo visible) {
-        if (visible.ancho <= 0 || visible.alto <= 0 || visible.x < 0 || visible.y < 0 ||
-            visible.x + visible.ancho > tamano.ancho || visible.y + visible.alto > tamano.alto)
+        if (!dentro(visible.x, visible.ancho, tamano.ancho) ||
+            !dentro(visible.y, visible.alto, tamano.alto))
             return 0;
         visible.alto =
             std::min(visible.alto,
@@ -191,6 +191,16 @@ class MaquinaWeb final : public Maquina {
     std::uint32_t* vista() { return vista_.data(); }
 
   private:
+    // The page asks for sizes no screen reaches only by mistake; a larger
+    // one is refused rather than overflowed.
+    static constexpr int TAMANO_MAXIMO = 1 << 15;
+
+    // A part of `longitud` pixels from `desde`, none of it outside 0..tamano.
+    static bool dentro(int desde, int longitud, int tamano) {
+        return tamano > 0 && tamano <= TAMANO_MAXIMO && longitud > 0 && desde >= 0 &&
+               static_cast<std::int64_t>(desde) + longitud <= tamano;
+    }
+
     static void anade_utf8(std::string& destino, char32_t c) {
         if (c < 0x80) {
             destino += static_cast<char>(c);
