@@ -311,7 +311,7 @@ void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
         colores[i] = SDL_MapRGB(superficie->format, static_cast<Uint8>(PALETA[i] >> 16),
                                 static_cast<Uint8>(PALETA[i] >> 8), static_cast<Uint8>(PALETA[i]));
     }
-    const Rectangulo r = encuadre({superficie->w, superficie->h});
+    const Rectangulo r = encuadre({superficie->w, superficie->h}, ModoDeEscala::entera, 1.0);
     const int escala = r.ancho / ANCHO;
     const SDL_Rect barras[] = {{0, 0, superficie->w, r.y},
                                {0, r.y + r.alto, superficie->w, superficie->h - r.y - r.alto},
@@ -391,7 +391,7 @@ void MaquinaSdl::repinta() {
     if (pintor_ == nullptr) return;
     int ancho = 0, alto = 0;
     if (SDL_GetRendererOutputSize(pintor_, &ancho, &alto) != 0) return;
-    const Rectangulo r = encuadre({ancho, alto});
+    const Rectangulo r = encuadre({ancho, alto}, ModoDeEscala::entera, 1.0);
     const SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
     // The bars only: where the picture covers the window, clearing first
     // would fill every pixel twice.
@@ -545,7 +545,7 @@ void MaquinaSdl::mide_ventana(int ancho, int alto) {
 }
 
 void MaquinaSdl::mueve_raton(int x, int y) {
-    const Punto p = punto_logico({x, y}, ventana_medida_, dibujable_medido_);
+    const Punto p = punto_logico({x, y}, ventana_medida_, dibujable_medido_, ModoDeEscala::entera);
     raton().mueve(p.x, p.y);
 }
 
