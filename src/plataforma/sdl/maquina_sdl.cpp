@@ -9,13 +9,17 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "../cp437.h"
 #include "../encuadre.h"
+#include "../formas.h"
 #include "../grabadora.h"
 #include "../maquina.h"
+#include "../puntero_de_teclado.h"
 #include "teclado_sdl.h"
 #include "terminal.h"
 
@@ -66,7 +70,7 @@ std::uint16_t bit_de_boton(Uint8 boton) {
 
 class MaquinaSdl final : public Maquina {
   public:
-    MaquinaSdl();
+    explicit MaquinaSdl(ConfiguracionSdl configuracion);
     ~MaquinaSdl() override {
         // At the program's end the window goes with the process (termina).
         if (!terminando_) cierra();
@@ -100,7 +104,10 @@ class MaquinaSdl final : public Maquina {
     bool atiende(const SDL_Event& e);
     bool atiende_ventana(const SDL_WindowEvent& e);
     bool atiende_tecla(const SDL_KeyboardEvent& e);
+    bool atiende_tecla_del_puntero(const SDL_KeyboardEvent& e);
+    void atiende_atajo(AtajoDeAjustes atajo);
     void atiende_texto(const char* texto);
+    void mueve_puntero_del_sistema();
     void mueve_raton(int x, int y);
     void mide_ventana(int ancho, int alto);
     bool atiende_boton(const SDL_MouseButtonEvent& e);
@@ -109,6 +116,8 @@ class MaquinaSdl final : public Maquina {
     Tamano tamano_dibujable();
     void pinta_en_la_textura(const Pixeles& pixeles);
     void pinta_en_la_superficie(const Pixeles& pixeles);
+    void pinta(const Pixeles& juego);
+    void redibuja();
     void repinta();
     void repinta_si_hace_falta();
     void marca_primer_fotograma();
@@ -149,12 +158,39 @@ class MaquinaSdl final : public Maquina {
     // their calendar time, for measuring the time from a click to its frame;
     // each present with its picture's checksum.
     bool traza_ = false;
+
+    // What the player sees and does beyond the game's picture.
+    ConfiguracionSdl configuracion_;
+    Ajustes ajustes_;
+    Vista vista_;
+    PunteroDeTeclado puntero_de_teclado_;
+    // The game's picture last presented: switching a setting shows it
+    // anew without a present of the game's.
+    std::unique_ptr<Pixeles> ultimo_;
+    std::unique_ptr<Pixeles> con_marcador_;
+    bool redibujar_ = false;
+    // Where the system pointer cannot be moved the pointer is a marker;
+    // COLORINES_MARCADOR=1 asks for the marker anywhere.
+    bool marcador_ = false;
+    // The place, in window points, the system pointer was last moved to:
+    // the motion that the move itself causes is not the player's.
+    std::optional<Punto> salto_esperado_;
+    // A Space taken as a click: its text input is the same key.
+    bool espacio_tomado_ = false;
 };
 
-MaquinaSdl::MaquinaSdl()
-    : origen_(SDL_GetPerformanceCounter()), frecuencia_(SDL_GetPerformanceFrequency()) {
-    const char* traza = std::getenv("COLORINES_TRAZA");
-    traza_ = traza != nullptr && std::string_view(traza) == "1";
+bool pedido_en_el_entorno(const char* variable) {
+    const char* valor = std::getenv(variable);
+    return valor != nullptr && std::string_view(valor) == "1";
+}
+
+MaquinaSdl::MaquinaSdl(ConfiguracionSdl configuracion)
+    : origen_(SDL_GetPerformanceCounter()), frecuencia_(SDL_GetPerformanceFrequency()),
+      configuracion_(std::move(configuracion)), ajustes_(configuracion_.ajustes),
+      vista_(configuracion_.tablero), puntero_de_teclado_(configuracion_.tablero) {
+    traza_ = pedido_en_el_entorno("COLORINES_TRAZA");
+    vista_.pon_formas(ajustes_.formas);
+    puntero_de_teclado_.activa(ajustes_.teclado);
     for (std::size_t i = 0; i < PALETA.size(); ++i)
         argb_[i] = 0xFF000000u | PALETA[i];
 }
@@ -197,6 +233,7 @@ bool MaquinaSdl::crea_ventana() {
     // Elsewhere SDL answers for the desktop's pointer with its own idea of it.
     const char* driver = SDL_GetCurrentVideoDriver();
     puntero_del_escritorio_ = driver != nullptr && SDL_strcasecmp(driver, "x11") == 0;
+    marcador_ = !puntero_del_escritorio_ || pedido_en_el_entorno("COLORINES_MARCADOR");
     aplica_puntero(false);
     SDL_ShowWindow(ventana_);
     SDL_StartTextInput();
@@ -265,14 +302,11 @@ void MaquinaSdl::cierra() {
 }
 
 void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
-    if (en_la_superficie_) {
-        pinta_en_la_superficie(pixeles);
-    } else if (textura_ != nullptr) {
-        pinta_en_la_textura(pixeles);
-    } else {
-        return;
-    }
+    if (!en_la_superficie_ && textura_ == nullptr) return;
+    if (!ultimo_) ultimo_ = std::make_unique<Pixeles>();
+    *ultimo_ = pixeles;
     aplica_puntero(puntero_visible);
+    pinta(pixeles);
     repinta();
     marca_primer_fotograma();
     if (traza_) {
@@ -283,6 +317,33 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
                       static_cast<unsigned long long>(suma_de_pixeles(pixeles)));
         traza("presenta", suma);
     }
+}
+
+// The game's picture as the player sees it: the view, and the keyboard
+// pointer's marker where there is one.
+void MaquinaSdl::pinta(const Pixeles& juego) {
+    redibujar_ = false;
+    const Pixeles* vista = &vista_.de(juego);
+    if (marcador_ && puntero_de_teclado_.activo() && puntero_ == 1) {
+        if (!con_marcador_) con_marcador_ = std::make_unique<Pixeles>();
+        *con_marcador_ = *vista;
+        const DriverRaton::Lectura l = raton().actual();
+        dibuja_marcador(*con_marcador_, {l.x, l.y});
+        vista = con_marcador_.get();
+    }
+    if (en_la_superficie_) {
+        pinta_en_la_superficie(*vista);
+    } else if (textura_ != nullptr) {
+        pinta_en_la_textura(*vista);
+    }
+}
+
+// The last picture again, as the settings now show it. Not a present: the
+// game's frames, its trace and a recording know nothing of it.
+void MaquinaSdl::redibuja() {
+    if (!ultimo_) return;
+    pinta(*ultimo_);
+    repinta();
 }
 
 void MaquinaSdl::pinta_en_la_textura(const Pixeles& pixeles) {
@@ -384,7 +445,7 @@ void MaquinaSdl::repinta() {
         const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
         if (superficie == nullptr) return;
         if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto)
-            pinta_en_la_superficie(pantalla().pixeles);
+            pinta(ultimo_ ? *ultimo_ : pantalla().pixeles);
         SDL_UpdateWindowSurface(ventana_);
         return;
     }
@@ -404,7 +465,11 @@ void MaquinaSdl::repinta() {
 }
 
 void MaquinaSdl::repinta_si_hace_falta() {
-    if (repintar_) repinta();
+    if (redibujar_) {
+        redibuja();
+    } else if (repintar_) {
+        repinta();
+    }
 }
 
 std::int64_t MaquinaSdl::reloj_us() {
@@ -432,7 +497,9 @@ void MaquinaSdl::recoge_entrada() {
         atiende(e);
     // An exposed or resized window is repainted when the poll waits: a poll
     // that presents repaints it anyway, and painting it twice costs a frame's
-    // worth of scaling.
+    // worth of scaling. A setting switched, or the marker moved, shows at
+    // once: the poll may neither wait nor present.
+    if (redibujar_) redibuja();
 }
 
 void MaquinaSdl::espera(std::int64_t hasta_us) {
@@ -469,7 +536,13 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         atiende_texto(e.text.text);
         return true;
     case SDL_MOUSEMOTION:
+        if (salto_esperado_ && salto_esperado_->x == e.motion.x &&
+            salto_esperado_->y == e.motion.y) {
+            salto_esperado_.reset();
+            return false;
+        }
         mueve_raton(e.motion.x, e.motion.y);
+        if (marcador_ && puntero_de_teclado_.activo()) redibujar_ = true;
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -515,6 +588,11 @@ bool MaquinaSdl::atiende_tecla(const SDL_KeyboardEvent& e) {
         if (e.repeat == 0) alterna_pantalla_completa();
         return false;
     }
+    if (const auto atajo = atajo_de_ajustes(e.keysym.sym, e.keysym.mod)) {
+        if (e.repeat == 0) atiende_atajo(*atajo);
+        return false;
+    }
+    if (atiende_tecla_del_puntero(e)) return true;
     const auto codigo = codigo_sin_texto(e.keysym.sym, e.keysym.mod);
     if (!codigo) return false;
     if (codigo->extendida) {
@@ -525,8 +603,65 @@ bool MaquinaSdl::atiende_tecla(const SDL_KeyboardEvent& e) {
     return true;
 }
 
+// Gives true when the keyboard pointer took the key.
+bool MaquinaSdl::atiende_tecla_del_puntero(const SDL_KeyboardEvent& e) {
+    const bool espacio = e.keysym.sym == SDLK_SPACE;
+    if (espacio) espacio_tomado_ = false;
+    if (!puntero_de_teclado_.activo()) return false;
+    std::optional<TeclaDelPuntero> tecla;
+    if (espacio) {
+        tecla = TeclaDelPuntero::clic;
+    } else if (const auto codigo = codigo_sin_texto(e.keysym.sym, e.keysym.mod)) {
+        tecla = tecla_del_puntero(codigo->extendida, codigo->codigo);
+    }
+    if (!tecla) return false;
+    const auto efecto = puntero_de_teclado_.atiende(*tecla, e.repeat != 0);
+    espacio_tomado_ = espacio && efecto.tomada;
+    if (efecto.movido) {
+        if (marcador_) {
+            redibujar_ = true;
+        } else {
+            mueve_puntero_del_sistema();
+        }
+    }
+    return efecto.tomada;
+}
+
+// The system pointer goes where the keys put the driver's, to the middle of
+// that picture pixel, so that a mouse moved afterwards starts from there.
+void MaquinaSdl::mueve_puntero_del_sistema() {
+    const DriverRaton::Lectura l = raton().actual();
+    const Rectangulo r = encuadre(dibujable_medido_);
+    if (dibujable_medido_.ancho <= 0 || dibujable_medido_.alto <= 0) return;
+    const auto eje = [](int logico, int origen, int tamano, int total, int ventana, int pantalla) {
+        const std::int64_t en_dibujable = origen + (2LL * logico + 1) * tamano / (2LL * pantalla);
+        return static_cast<int>(en_dibujable * ventana / total);
+    };
+    const Punto p{eje(l.x, r.x, r.ancho, dibujable_medido_.ancho, ventana_medida_.ancho, ANCHO),
+                  eje(l.y, r.y, r.alto, dibujable_medido_.alto, ventana_medida_.alto, ALTO)};
+    salto_esperado_ = p;
+    SDL_WarpMouseInWindow(ventana_, p.x, p.y);
+}
+
+void MaquinaSdl::atiende_atajo(AtajoDeAjustes atajo) {
+    ajustes_ = aplica_atajo(ajustes_, atajo);
+    vista_.pon_formas(ajustes_.formas);
+    puntero_de_teclado_.activa(ajustes_.teclado);
+    if (atajo == AtajoDeAjustes::escala) {
+        // The window shows every size mode once it scales by them; until then
+        // the mode is kept and stored, and this is where it is handed on:
+        // pon_modo_de_escala(ajustes_.escala);
+    }
+    redibujar_ = true;
+    if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_);
+}
+
 void MaquinaSdl::atiende_texto(const char* texto) {
     for (const char32_t c : decodifica_utf8(texto)) {
+        if (c == U' ' && espacio_tomado_) {
+            espacio_tomado_ = false;
+            continue;
+        }
         if (const auto byte = a_cp437(c)) teclas().pon(*byte);
     }
 }
@@ -607,8 +742,8 @@ void MaquinaSdl::termina(int estado) {
 
 } // namespace
 
-void instala_maquina_sdl() {
-    instala_maquina(std::make_unique<MaquinaSdl>());
+void instala_maquina_sdl(ConfiguracionSdl configuracion) {
+    instala_maquina(std::make_unique<MaquinaSdl>(std::move(configuracion)));
 }
 
 } // namespace plataforma
