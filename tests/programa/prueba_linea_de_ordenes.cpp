@@ -38,7 +38,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"la_ultima_gana", {"--help", "--version"}, Accion::muestra_version},
                       Caso{"graba", {"--graba", "partida.guion"}, Accion::juega},
                       Caso{"graba_sin_fichero", {"--graba"}, Accion::error},
-                      Caso{"graba_fichero_vacio", {"--graba", ""}, Accion::error}),
+                      Caso{"graba_fichero_vacio", {"--graba", ""}, Accion::error},
+                      Caso{"graba_con_igual", {"--graba=p.guion"}, Accion::juega},
+                      Caso{"graba_igual_vacio", {"--graba="}, Accion::error},
+                      Caso{"formas", {"--formas"}, Accion::juega},
+                      Caso{"formas_si", {"--formas=si"}, Accion::juega},
+                      Caso{"formas_no", {"--formas=no"}, Accion::juega},
+                      Caso{"formas_espacio_no", {"--formas", "no"}, Accion::error},
+                      Caso{"formas_con_tilde", {"--formas=sí"}, Accion::error},
+                      Caso{"formas_vacio", {"--formas="}, Accion::error},
+                      Caso{"teclado", {"--teclado"}, Accion::juega},
+                      Caso{"teclado_mayusculas", {"--teclado=SI"}, Accion::error},
+                      Caso{"ayuda_con_valor", {"--help=si"}, Accion::error}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
@@ -50,8 +61,21 @@ TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
     const std::string uso(texto, largo);
     std::free(texto);
     EXPECT_EQ(uso.rfind("uso: colorines", 0), 0u) << uso;
-    for (const char* opcion : {"--help", "--version", "--graba FICHERO"})
+    for (const char* opcion : {"--help", "--version", "--graba FICHERO", "--formas[=si|no]",
+                               "--teclado[=si|no]", "F2", "F3", "F4"})
         EXPECT_NE(uso.find(opcion), std::string::npos) << opcion;
+}
+
+TEST(LineaDeOrdenes, LaUltimaRepeticionGana) {
+    const char* argv[] = {"colorines", "--formas", "--teclado=si", "--formas=no",
+                          "--graba=a", "--graba", "b"};
+    const auto ordenes = programa::lee_ordenes(7, argv);
+    EXPECT_EQ(ordenes.accion, Accion::juega);
+    EXPECT_EQ(ordenes.formas, false);
+    EXPECT_EQ(ordenes.teclado, true);
+    EXPECT_EQ(ordenes.grabacion, "b");
+    const char* nada[] = {"colorines"};
+    EXPECT_EQ(programa::lee_ordenes(1, nada).formas, std::nullopt);
 }
 
 TEST(LineaDeOrdenes, GrabaTomaElFicheroTalCual) {
