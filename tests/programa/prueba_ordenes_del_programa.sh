@@ -8,8 +8,8 @@ fallos=0
 falla() { echo "FALLO: $*"; fallos=$((fallos + 1)); }
 
 ejecuta() {
-    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=ninguno "$colorines" "$@" \
-        </dev/null >salida.txt 2>errores.txt
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$PWD/config" SDL_VIDEODRIVER=ninguno \
+        "$colorines" "$@" </dev/null >salida.txt 2>errores.txt
 }
 
 ejecuta --help; estado=$?
@@ -55,5 +55,5 @@ if [ -x "$guion" ]; then
     rm -f vacio.guion
 fi
 
-rm -f salida.txt errores.txt
+rm -rf salida.txt errores.txt config
 [ $fallos -eq 0 ]

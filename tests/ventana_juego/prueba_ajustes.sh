@@ -51,7 +51,9 @@ sleep 0.3
 con_formas "$TRABAJO/sin.png" || falla "Ctrl+F2 switched the shapes"
 fin_de_partida "ESC with shapes"
 
-# The next start reads them; F3 and F4 are stored too.
+# The next start reads them, and says which line it could not read; F3 and
+# F4 are stored too.
+printf 'color rojo\n' >>"$AJUSTES"
 arranca_juego
 teclea shift+s
 sleep 1
@@ -61,6 +63,8 @@ reintenta 5 es_partida 10 || falla "F2 does not take the stored shapes away"
 captura "$TRABAJO/sin2.png"
 "$CAPTURA" formas "$TRABAJO/sin2.png" "$TRABAJO/guardadas.png" ||
     falla "the stored shapes did not show at the next start"
+grep -qx "colorines: $AJUSTES:4: línea no válida: color rojo" "$TRABAJO/salida" ||
+    falla "no message for the bad line: $(cat "$TRABAJO/salida")"
 teclea F3 F4
 reintenta 5 guardado "formas no" "teclado si" "escala entera" ||
     falla "F3 and F4 were not stored: $(cat "$AJUSTES" 2>&1)"
