@@ -54,8 +54,9 @@ Partida juega(bool formas) {
     analizado.configuracion.tablero = programa::tablero_del_juego();
     Partida p;
     plataforma::ejecuta_guion(analizado, principal, false, [&](plataforma::MaquinaVirtual& m) {
-        m.pon_observador(
-            [&](const Pixeles& pixeles, bool) { p.sumas.push_back(plataforma::suma_de_pixeles(pixeles)); });
+        m.pon_observador([&](const Pixeles& pixeles, bool) {
+            p.sumas.push_back(plataforma::suma_de_pixeles(pixeles));
+        });
     });
     p.inicio = plataforma::carga_png(inicio).value_or(Pixeles{});
     p.jugada = plataforma::carga_png(jugada).value_or(Pixeles{});
@@ -95,7 +96,8 @@ void comprueba(const Pixeles& sin, const Pixeles& con, const char* cual) {
                 for (int x = x0 + m; x <= x0 + t.lado - m; ++x)
                     dentro[static_cast<std::size_t>(y) * ANCHO + x] = true;
             const std::uint8_t color = en(sin, x0 + m, y0 + m);
-            const bool de_color = std::find(t.colores.begin(), t.colores.end(), color) != t.colores.end();
+            const bool de_color =
+                std::find(t.colores.begin(), t.colores.end(), color) != t.colores.end();
             std::set<std::pair<int, int>> tinta;
             int xmin = 99, xmax = -1, ymin = 99, ymax = -1;
             for (int y = y0 + m; y <= y0 + t.lado - m; ++y) {
@@ -152,7 +154,8 @@ TEST(TintaDeLasFormas, NegroOBlancoConElMayorContrasteYAlMenosTresAUno) {
         std::uint8_t color, tinta;
         double contraste;
     };
-    const Caso casos[] = {{1, 15, 13.29}, {4, 15, 7.75}, {5, 15, 6.38}, {2, 0, 6.75}, {14, 0, 19.69}};
+    const Caso casos[] = {
+        {1, 15, 13.29}, {4, 15, 7.75}, {5, 15, 6.38}, {2, 0, 6.75}, {14, 0, 19.69}};
     for (const Caso& c : casos) {
         EXPECT_EQ(plataforma::tinta_para(c.color), c.tinta) << int{c.color};
         EXPECT_NEAR(plataforma::contraste(c.color, c.tinta), c.contraste, 0.01) << int{c.color};

@@ -60,8 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Movimiento{"casilla_vacia_o_no", {110, 390}, {F::derecha, F::derecha}, {150, 390}},
         Movimiento{"arriba_desde_la_fila_0", {170, 105}, {F::arriba}, {340, 50}},
         Movimiento{"y_abajo_a_su_columna", {170, 105}, {F::arriba, F::abajo}, {170, 110}},
-        Movimiento{"en_el_contador_nada_mas", {170, 105},
-                   {F::arriba, F::izquierda, F::derecha, F::arriba, F::abajo}, {170, 110}},
+        Movimiento{"en_el_contador_nada_mas",
+                   {170, 105},
+                   {F::arriba, F::izquierda, F::derecha, F::arriba, F::abajo},
+                   {170, 110}},
         Movimiento{"contador_por_otro_camino", {300, 40}, {F::abajo}, {350, 110}},
         Movimiento{"contador_movido_tras_llegar", {345, 50}, {F::abajo}, {350, 110}},
         Movimiento{"fuera_arriba_a_la_izquierda", {0, 0}, {F::derecha}, {110, 110}},
@@ -70,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         Movimiento{"empate_columna_y_fila_menores", {120, 80}, {F::abajo}, {110, 110}},
         Movimiento{"empate_de_columnas", {340, 80}, {F::arriba}, {330, 110}},
         Movimiento{"empate_en_el_centro_del_hueco", {600, 400}, {F::arriba}, {590, 390}},
-        Movimiento{"fuera_y_luego_por_el_tablero", {50, 200}, {F::derecha, F::derecha},
-                   {130, 190}}),
+        Movimiento{
+            "fuera_y_luego_por_el_tablero", {50, 200}, {F::derecha, F::derecha}, {130, 190}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Which poll the game makes, in order; the click key comes at the last one.
@@ -149,14 +151,13 @@ TEST_P(EsperasDeTecla, EspacioEsLaTeclaQueSeEsperaYSiNoUnClic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, EsperasDeTecla,
-    ::testing::Values(Espera{"getch", {Sondeo_::getch}, true},
-                      Espera{"getch_tras_leer_el_raton", {Sondeo_::raton, Sondeo_::getch}, true},
-                      Espera{"kbhit_tras_kbhit", {Sondeo_::raton, Sondeo_::kbhit, Sondeo_::kbhit},
-                             true},
-                      Espera{"kbhit_tras_getch", {Sondeo_::getch, Sondeo_::kbhit}, true},
-                      Espera{"kbhit_tras_leer_el_raton",
-                             {Sondeo_::kbhit, Sondeo_::raton, Sondeo_::kbhit}, false},
-                      Espera{"lectura_del_raton", {Sondeo_::kbhit, Sondeo_::raton}, false}),
+    ::testing::Values(
+        Espera{"getch", {Sondeo_::getch}, true},
+        Espera{"getch_tras_leer_el_raton", {Sondeo_::raton, Sondeo_::getch}, true},
+        Espera{"kbhit_tras_kbhit", {Sondeo_::raton, Sondeo_::kbhit, Sondeo_::kbhit}, true},
+        Espera{"kbhit_tras_getch", {Sondeo_::getch, Sondeo_::kbhit}, true},
+        Espera{"kbhit_tras_leer_el_raton", {Sondeo_::kbhit, Sondeo_::raton, Sondeo_::kbhit}, false},
+        Espera{"lectura_del_raton", {Sondeo_::kbhit, Sondeo_::raton}, false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(PunteroDeTeclado, ElClicEsUnaPulsacionYUnaSueltaDondeEstaElPuntero) {

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, FicheroDeAjustes,
     ::testing::Values(
         Caso{"no_existe", nullptr, DEFECTO, ""}, Caso{"vacio", "", DEFECTO, ""},
-        Caso{"todo", "formas si\nteclado si\nescala llena\n",
-             con(true, true, ModoDeEscala::llena), ""},
+        Caso{"todo", "formas si\nteclado si\nescala llena\n", con(true, true, ModoDeEscala::llena),
+             ""},
         Caso{"comentarios_y_blancos", "# mios\n\n  \nformas si\r\n\tescala entera  \n",
              con(true, false, ModoDeEscala::entera), ""},
         Caso{"sin_fin_de_linea", "teclado si", con(false, true, ModoDeEscala::automatico), ""},
@@ -121,7 +121,8 @@ TEST(FicheroDeAjustes, UnaCarpetaEnSuLugarDaLosValoresPorDefectoYUnMensaje) {
     EXPECT_EQ(leidos.avisos[0].rfind("colorines: " + ruta + ": no se pudo leer: ", 0), 0u)
         << leidos.avisos[0];
     // And writing over it fails, reported, without touching the folder.
-    const auto fallo = programa::guarda_fichero_de_ajustes(ruta, con(true, true, ModoDeEscala::llena));
+    const auto fallo =
+        programa::guarda_fichero_de_ajustes(ruta, con(true, true, ModoDeEscala::llena));
     ASSERT_TRUE(fallo);
     EXPECT_EQ(fallo->rfind("colorines: " + ruta + ": no se pudo guardar: ", 0), 0u) << *fallo;
     EXPECT_TRUE(fs::is_directory(ruta));
@@ -166,8 +167,8 @@ TEST(FicheroDeAjustes, GuardarHaceLasCarpetasYEscribeTodoElEstado) {
 }
 
 TEST(Atajos, F2YF3CambianF4PasaDeModoEnModo) {
-    using plataforma::AtajoDeAjustes;
     using plataforma::aplica_atajo;
+    using plataforma::AtajoDeAjustes;
     Ajustes a;
     a = aplica_atajo(a, AtajoDeAjustes::formas);
     EXPECT_TRUE(a.formas);
@@ -178,8 +179,8 @@ TEST(Atajos, F2YF3CambianF4PasaDeModoEnModo) {
         a = aplica_atajo(a, AtajoDeAjustes::escala);
         modos.push_back(a.escala);
     }
-    EXPECT_EQ(modos, (std::vector{ModoDeEscala::entera, ModoDeEscala::llena,
-                                  ModoDeEscala::automatico}));
+    EXPECT_EQ(modos,
+              (std::vector{ModoDeEscala::entera, ModoDeEscala::llena, ModoDeEscala::automatico}));
     EXPECT_EQ(plataforma::atajo_de_tecla_f(1), std::nullopt);
     EXPECT_EQ(plataforma::atajo_de_tecla_f(4), AtajoDeAjustes::escala);
 }

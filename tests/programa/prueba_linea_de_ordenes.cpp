@@ -67,8 +67,8 @@ TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
 }
 
 TEST(LineaDeOrdenes, LaUltimaRepeticionGana) {
-    const char* argv[] = {"colorines", "--formas", "--teclado=si", "--formas=no",
-                          "--graba=a", "--graba", "b"};
+    const char* argv[] = {"colorines", "--formas", "--teclado=si", "--formas=no", "--graba=a",
+                          "--graba",   "b"};
     const auto ordenes = programa::lee_ordenes(7, argv);
     EXPECT_EQ(ordenes.accion, Accion::juega);
     EXPECT_EQ(ordenes.formas, false);
