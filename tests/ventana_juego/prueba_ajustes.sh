@@ -20,6 +20,17 @@ FIN
 chmod +x "$JUEGO"
 export OPCIONES="" ENTORNO=""
 
+# The runner's replay of the recording $1 presents what the window's trace
+# says it presented.
+la_repeticion_presenta_lo_mismo() {
+    (cd "$TRABAJO" && COLORINES_TRAZA=1 "$GUION" "$1" >/dev/null 2>repetida) ||
+        falla "the replay of $1 failed: $(grep -v '^presenta' "$TRABAJO/repetida")"
+    awk '$1 == "presenta" { print $3 }' "$TRABAJO/salida" >"$TRABAJO/sumas_ventana"
+    awk '$1 == "presenta" { print $3 }' "$TRABAJO/repetida" >"$TRABAJO/sumas_repetida"
+    [ "$(wc -l <"$TRABAJO/sumas_ventana")" -gt 3 ] || falla "no trace of the window's presents"
+    cmp -s "$TRABAJO/sumas_ventana" "$TRABAJO/sumas_repetida" ||
+        falla "the replay of $1 presented other pictures than the window"
+}
 es_partida() { lee_que_empieza "partida $1 "; }
 es_pausa() { [[ "$(lectura 2>/dev/null)" == "partida $1 "*" 1" ]]; }
 sin_pausa() { [[ "$(lectura 2>/dev/null)" == "partida $1 "*" 0" ]]; }
@@ -94,12 +105,7 @@ teclea a
 reintenta 5 sin_pausa 10 || falla "a key does not end the pause"
 fin_de_partida "ESC after F2 in a pause"
 grep -q 'codigo 60' "$TRABAJO/partida.guion" && falla "F2 reached the recording as a key"
-(cd "$TRABAJO" && COLORINES_TRAZA=1 "$GUION" partida.guion >/dev/null 2>repetida) ||
-    falla "the replay failed: $(grep -v '^presenta' "$TRABAJO/repetida")"
-awk '$1 == "presenta" { print $3 }' "$TRABAJO/salida" >"$TRABAJO/sumas_ventana"
-awk '$1 == "presenta" { print $3 }' "$TRABAJO/repetida" >"$TRABAJO/sumas_repetida"
-cmp -s "$TRABAJO/sumas_ventana" "$TRABAJO/sumas_repetida" ||
-    falla "the replay presented other pictures than the window"
+la_repeticion_presenta_lo_mismo partida.guion
 
 # The keyboard alone: from anywhere to the top left cell (left along the
 # row, up to the counter box, down again in the column it left), then to a
@@ -119,7 +125,7 @@ a_la_casilla() {
     [ -n "$teclas" ] && teclea --delay 15 $teclas
     return 0
 }
-OPCIONES=--teclado arranca_juego
+OPCIONES="--teclado --graba $TRABAJO/teclado.guion" ENTORNO=COLORINES_TRAZA=1 arranca_juego
 teclea shift+s
 reintenta 5 es_partida 10 || falla "S does not start a game with --teclado"
 captura "$TRABAJO/antes.png"
@@ -137,6 +143,9 @@ reintenta 5 es_pausa 10 || falla "P does not pause with the keyboard pointer"
 teclea space
 reintenta 5 sin_pausa 10 || falla "Space does not end the pause"
 fin_de_partida "ESC with the keyboard pointer"
+# The recording holds what the game got: clicks at positions.
+grep -q '^pulsa$' "$TRABAJO/teclado.guion" || falla "no click in the keyboard's recording"
+la_repeticion_presenta_lo_mismo teclado.guion
 
 # Where the system pointer is not moved, a marker shows the pointer.
 OPCIONES=--teclado ENTORNO=COLORINES_MARCADOR=1 arranca_juego
