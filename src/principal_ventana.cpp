@@ -36,6 +36,7 @@ plataforma::ConfiguracionSdl configuracion(const programa::Ordenes& ordenes) {
                 avisa(*fallo);
         };
     }
+    if (ordenes.escala) c.ajustes.escala = *ordenes.escala;
     if (ordenes.formas) c.ajustes.formas = *ordenes.formas;
     if (ordenes.teclado) c.ajustes.teclado = *ordenes.teclado;
     return c;

@@ -63,6 +63,14 @@ constexpr std::array OPCIONES = {
            [](Ordenes& o, std::string_view valor) {
                return pon_si_o_no(o.teclado, "--teclado", valor);
            }},
+    Opcion{"--escala", "", Valor::obligatorio, "MODO",
+           "cómo llena la imagen la ventana: auto, entera o llena (F4 lo cambia)",
+           [](Ordenes& o, std::string_view valor) {
+               o.escala = plataforma::modo_de_nombre(valor);
+               return o.escala
+                          ? std::string()
+                          : "--escala lleva auto, entera o llena, no «" + std::string(valor) + "»";
+           }},
 };
 
 const Opcion* busca(std::string_view argumento) {
@@ -104,7 +112,8 @@ Ordenes lee_ordenes(int argc, const char* const argv[]) {
         } else if (opcion->como == Valor::opcional) {
             valor = "si";
         }
-        // Help and version win over anything else on the line.
+        // Help and version win over anything else on the line, but not over
+        // a value the program cannot take.
         const Accion antes = ordenes.accion;
         if (std::string motivo = opcion->aplica(ordenes, valor); !motivo.empty())
             return rechaza(std::move(motivo));

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "plataforma/encuadre.h"
+
 namespace programa {
 
 enum class Accion {
@@ -23,8 +25,9 @@ struct Ordenes {
     std::string motivo;
     // --graba: the file the session is recorded to, empty for none.
     std::string grabacion;
-    // --formas, --teclado: the player's settings for this run, where the
-    // command line gives them; they win over the settings file.
+    // --escala, --formas, --teclado: the player's settings for this run,
+    // where the command line gives them; they win over the settings file.
+    std::optional<plataforma::ModoDeEscala> escala;
     std::optional<bool> formas;
     std::optional<bool> teclado;
 };

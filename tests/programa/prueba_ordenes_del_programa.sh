@@ -55,5 +55,17 @@ if [ -x "$guion" ]; then
     rm -f vacio.guion
 fi
 
+
+# A size mode the window does not have, in either spelling.
+for forma in "--escala grande" "--escala=grande"; do
+    # shellcheck disable=SC2086
+    ejecuta $forma; estado=$?
+    [ $estado -eq 2 ] || falla "$forma: status $estado"
+    grep -q 'grande' errores.txt || falla "$forma: no reason on standard error"
+    grep -q '^uso: ' errores.txt || falla "$forma: no usage on standard error"
+    grep -q 'Error de graficos' salida.txt errores.txt && falla "$forma: the game started"
+done
+ejecuta --help; grep -q -- '--escala MODO' salida.txt || falla "--help does not name --escala"
+
 rm -rf salida.txt errores.txt config
 [ $fallos -eq 0 ]

@@ -16,6 +16,7 @@
 
 #include "../cp437.h"
 #include "../encuadre.h"
+#include "../escalado.h"
 #include "../formas.h"
 #include "../grabadora.h"
 #include "../maquina.h"
@@ -55,6 +56,18 @@ bool hay_pantalla_visible() {
     return true;
 }
 
+// The sharp scaler mixes each byte of a pixel on its own: the window's own
+// pixels qualify when each colour is a whole byte.
+bool colores_de_un_byte(const SDL_PixelFormat& formato) {
+    return formato.BytesPerPixel == 4 && formato.Rloss == 0 && formato.Gloss == 0 &&
+           formato.Bloss == 0 && formato.Rshift % 8 == 0 && formato.Gshift % 8 == 0 &&
+           formato.Bshift % 8 == 0;
+}
+
+bool es_escala_entera(const Rectangulo& r) {
+    return r.ancho >= ANCHO && r.ancho % ANCHO == 0 && r.alto == r.ancho / ANCHO * ALTO;
+}
+
 std::uint16_t bit_de_boton(Uint8 boton) {
     switch (boton) {
     case SDL_BUTTON_LEFT:
@@ -68,10 +81,17 @@ std::uint16_t bit_de_boton(Uint8 boton) {
     }
 }
 
+class MaquinaSdl;
+// The machine pon_modo_de_escala reaches, and the mode it asked for before
+// there was one.
+MaquinaSdl* instalada = nullptr;
+std::optional<ModoDeEscala> modo_pedido;
+
 class MaquinaSdl final : public Maquina {
   public:
     explicit MaquinaSdl(ConfiguracionSdl configuracion);
     ~MaquinaSdl() override {
+        if (instalada == this) instalada = nullptr;
         // At the program's end the window goes with the process (termina).
         if (!terminando_) cierra();
     }
@@ -89,6 +109,8 @@ class MaquinaSdl final : public Maquina {
     int lee_consola() override { return lee_tecla_de_terminal(); }
     void borra_consola() override;
     [[noreturn]] void termina(int estado) override;
+
+    void pon_modo(ModoDeEscala modo);
 
   private:
     // The window was closed: the program ends at once, with status 0.
@@ -114,7 +136,9 @@ class MaquinaSdl final : public Maquina {
     void alterna_pantalla_completa();
     void aplica_puntero(bool visible);
     Tamano tamano_dibujable();
+    Rectangulo encuadre_en(Tamano dibujable);
     void pinta_en_la_textura(const Pixeles& pixeles);
+    bool pinta_la_textura_escalada(const Rectangulo& r);
     void pinta_en_la_superficie(const Pixeles& pixeles);
     void pinta(const Pixeles& juego);
     void redibuja();
@@ -131,6 +155,16 @@ class MaquinaSdl final : public Maquina {
     SDL_Window* ventana_ = nullptr;
     SDL_Renderer* pintor_ = nullptr;
     SDL_Texture* textura_ = nullptr;
+    // At sizes that are not whole scales the renderer is given the picture
+    // at its size, sharp, made from `ultima_`: a texture of the shown size,
+    // remade when that size changes and filled again after each present.
+    SDL_Texture* textura_escalada_ = nullptr;
+    Tamano escalada_;
+    bool escalada_al_dia_ = false;
+    // The last picture presented: what a repaint shows at a new size or in
+    // a new mode.
+    Pixeles ultima_{};
+    ModoDeEscala modo_ = ModoDeEscala::automatico;
     // The texture (or the window's own pixels) keeps the last picture, so
     // the window can be repainted on its own (exposed, resized) without the
     // game drawing again.
@@ -164,9 +198,10 @@ class MaquinaSdl final : public Maquina {
     Ajustes ajustes_;
     Vista vista_;
     PunteroDeTeclado puntero_de_teclado_;
-    // The game's picture last presented: switching a setting shows it
-    // anew without a present of the game's.
-    std::unique_ptr<Pixeles> ultimo_;
+    // What the window shows of ultima_: the view, with the marker where
+    // there is one. Switching a setting shows ultima_ anew without a
+    // present of the game's.
+    const Pixeles* mostrada_ = &ultima_;
     std::unique_ptr<Pixeles> con_marcador_;
     bool redibujar_ = false;
     // Where the system pointer cannot be moved the pointer is a marker;
@@ -191,13 +226,15 @@ MaquinaSdl::MaquinaSdl(ConfiguracionSdl configuracion)
     traza_ = pedido_en_el_entorno("COLORINES_TRAZA");
     vista_.pon_formas(ajustes_.formas);
     puntero_de_teclado_.activa(ajustes_.teclado);
+    modo_ = ajustes_.escala;
     for (std::size_t i = 0; i < PALETA.size(); ++i)
         argb_[i] = 0xFF000000u | PALETA[i];
 }
 
 bool MaquinaSdl::abre_pantalla() {
     if (ventana_ != nullptr) return true;
-    // Whole-number scales only, pixels kept square and sharp.
+    // The renderer scales only by whole numbers, which nearest neighbour
+    // does exactly; other sizes come scaled already.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The click that brings the window forward is a click of the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -256,7 +293,7 @@ bool MaquinaSdl::crea_pintor() {
         pintor_ = nullptr;
         // Colours are written a whole pixel at a time.
         const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
-        if (superficie != nullptr && superficie->format->BytesPerPixel == 4) {
+        if (superficie != nullptr && colores_de_un_byte(*superficie->format)) {
             en_la_superficie_ = true;
             return true;
         }
@@ -287,6 +324,8 @@ bool MaquinaSdl::crea_textura() {
 }
 
 void MaquinaSdl::cierra() {
+    if (textura_escalada_ != nullptr) SDL_DestroyTexture(textura_escalada_);
+    textura_escalada_ = nullptr;
     if (textura_ != nullptr) SDL_DestroyTexture(textura_);
     if (pintor_ != nullptr) SDL_DestroyRenderer(pintor_);
     if (ventana_ != nullptr) SDL_DestroyWindow(ventana_);
@@ -303,10 +342,9 @@ void MaquinaSdl::cierra() {
 
 void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     if (!en_la_superficie_ && textura_ == nullptr) return;
-    if (!ultimo_) ultimo_ = std::make_unique<Pixeles>();
-    *ultimo_ = pixeles;
+    ultima_ = pixeles;
     aplica_puntero(puntero_visible);
-    pinta(pixeles);
+    pinta(ultima_);
     repinta();
     marca_primer_fotograma();
     if (traza_) {
@@ -331,6 +369,7 @@ void MaquinaSdl::pinta(const Pixeles& juego) {
         dibuja_marcador(*con_marcador_, {l.x, l.y});
         vista = con_marcador_.get();
     }
+    mostrada_ = vista;
     if (en_la_superficie_) {
         pinta_en_la_superficie(*vista);
     } else if (textura_ != nullptr) {
@@ -341,8 +380,7 @@ void MaquinaSdl::pinta(const Pixeles& juego) {
 // The last picture again, as the settings now show it. Not a present: the
 // game's frames, its trace and a recording know nothing of it.
 void MaquinaSdl::redibuja() {
-    if (!ultimo_) return;
-    pinta(*ultimo_);
+    pinta(ultima_);
     repinta();
 }
 
@@ -359,21 +397,46 @@ void MaquinaSdl::pinta_en_la_textura(const Pixeles& pixeles) {
         }
         SDL_UnlockTexture(textura_);
     }
+    escalada_al_dia_ = false;
 }
 
-// Each row of the picture is turned into colours once, as wide as the scale
-// makes it, and copied down for the rest of its height; the bars around it
-// are filled black.
+// The picture at the size it is shown, for the renderer to copy as it is.
+bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
+    if (textura_escalada_ == nullptr || escalada_.ancho != r.ancho || escalada_.alto != r.alto) {
+        if (textura_escalada_ != nullptr) SDL_DestroyTexture(textura_escalada_);
+        textura_escalada_ = SDL_CreateTexture(pintor_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, r.ancho, r.alto);
+        if (textura_escalada_ == nullptr) return false;
+        SDL_SetTextureScaleMode(textura_escalada_, SDL_ScaleModeNearest);
+        escalada_ = {r.ancho, r.alto};
+        escalada_al_dia_ = false;
+    }
+    if (escalada_al_dia_) return true;
+    void* destino = nullptr;
+    int paso = 0;
+    if (SDL_LockTexture(textura_escalada_, nullptr, &destino, &paso) != 0) return false;
+    escala_nitida(*mostrada_, argb_, escalada_, {0, 0, r.ancho, r.alto},
+                  static_cast<std::uint32_t*>(destino), paso / 4);
+    SDL_UnlockTexture(textura_escalada_);
+    escalada_al_dia_ = true;
+    return true;
+}
+
+// At a whole scale each row of the picture is turned into colours once, as
+// wide as the scale makes it, and copied down for the rest of its height;
+// at other sizes the sharp scaler writes straight into the window's pixels.
+// The bars around it are filled black.
 void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
     SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
-    if (superficie == nullptr || superficie->format->BytesPerPixel != 4) return;
+    if (superficie == nullptr || !colores_de_un_byte(*superficie->format) ||
+        superficie->pitch % 4 != 0)
+        return;
     std::array<std::uint32_t, 16> colores{};
     for (std::size_t i = 0; i < colores.size(); ++i) {
         colores[i] = SDL_MapRGB(superficie->format, static_cast<Uint8>(PALETA[i] >> 16),
                                 static_cast<Uint8>(PALETA[i] >> 8), static_cast<Uint8>(PALETA[i]));
     }
-    const Rectangulo r = encuadre({superficie->w, superficie->h});
-    const int escala = r.ancho / ANCHO;
+    const Rectangulo r = encuadre_en({superficie->w, superficie->h});
     const SDL_Rect barras[] = {{0, 0, superficie->w, r.y},
                                {0, r.y + r.alto, superficie->w, superficie->h - r.y - r.alto},
                                {0, r.y, r.x, r.alto},
@@ -382,10 +445,18 @@ void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
         if (barra.w > 0 && barra.h > 0) SDL_FillRect(superficie, &barra, colores[0]);
     }
     if (SDL_MUSTLOCK(superficie) && SDL_LockSurface(superficie) != 0) return;
-    const std::uint8_t* origen = pixeles.data();
     auto* fila = static_cast<std::uint8_t*>(superficie->pixels) +
                  static_cast<std::ptrdiff_t>(r.y) * superficie->pitch +
                  static_cast<std::ptrdiff_t>(r.x) * 4;
+    if (!es_escala_entera(r)) {
+        escala_nitida(pixeles, colores, {r.ancho, r.alto}, {0, 0, r.ancho, r.alto},
+                      reinterpret_cast<std::uint32_t*>(fila), superficie->pitch / 4);
+        if (SDL_MUSTLOCK(superficie)) SDL_UnlockSurface(superficie);
+        pintada_ = {superficie->w, superficie->h};
+        return;
+    }
+    const int escala = r.ancho / ANCHO;
+    const std::uint8_t* origen = pixeles.data();
     for (int y = 0; y < ALTO; ++y) {
         auto* destino = reinterpret_cast<std::uint32_t*>(fila);
         for (int x = 0; x < ANCHO; ++x) {
@@ -424,6 +495,24 @@ void MaquinaSdl::aplica_puntero(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+Rectangulo MaquinaSdl::encuadre_en(Tamano dibujable) {
+    Tamano puntos;
+    SDL_GetWindowSize(ventana_, &puntos.ancho, &puntos.alto);
+    return encuadre(dibujable, modo_, densidad_de(puntos, dibujable));
+}
+
+void MaquinaSdl::pon_modo(ModoDeEscala modo) {
+    ajustes_.escala = modo;
+    if (modo == modo_) return;
+    modo_ = modo;
+    if (ventana_ == nullptr) return;
+    // Painted again from the last picture, at once: the game's screen and
+    // its count of frames are left as they are.
+    pintada_ = {};
+    escalada_al_dia_ = false;
+    repinta();
+}
+
 Tamano MaquinaSdl::tamano_dibujable() {
     Tamano t;
     if (pintor_ != nullptr) {
@@ -438,29 +527,32 @@ void MaquinaSdl::repinta() {
     repintar_ = false;
     if (en_la_superficie_) {
         // A window of another size has new pixels with no picture in them:
-        // they are painted from the screen at once, so the window is never
-        // left blank until the game next draws. Repaints happen only at the
-        // game's polls, where the screen holds what the next present shows;
-        // nothing is presented, so the frames the game counts stay its own.
+        // they are painted from the last picture at once, so the window is
+        // never left blank until the game next draws; nothing is presented,
+        // so the frames the game counts stay its own.
         const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
         if (superficie == nullptr) return;
-        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto)
-            pinta(ultimo_ ? *ultimo_ : pantalla().pixeles);
+        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto) pinta(ultima_);
         SDL_UpdateWindowSurface(ventana_);
         return;
     }
     if (pintor_ == nullptr) return;
     int ancho = 0, alto = 0;
     if (SDL_GetRendererOutputSize(pintor_, &ancho, &alto) != 0) return;
-    const Rectangulo r = encuadre({ancho, alto});
+    const Rectangulo r = encuadre_en({ancho, alto});
     const SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
+    SDL_Texture* origen = textura_;
+    if (!es_escala_entera(r) && r.ancho > 0 && r.alto > 0) {
+        if (!pinta_la_textura_escalada(r)) return;
+        origen = textura_escalada_;
+    }
     // The bars only: where the picture covers the window, clearing first
     // would fill every pixel twice.
     if (r.x != 0 || r.y != 0 || r.ancho != ancho || r.alto != alto) {
         SDL_SetRenderDrawColor(pintor_, 0, 0, 0, 255);
         SDL_RenderClear(pintor_);
     }
-    SDL_RenderCopy(pintor_, textura_, nullptr, &destino);
+    SDL_RenderCopy(pintor_, origen, nullptr, &destino);
     SDL_RenderPresent(pintor_);
 }
 
@@ -554,6 +646,7 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         // Textures are lost with the device: the game's picture is sent
         // again at the next pacing point.
         if (!en_la_superficie_ && !crea_textura()) termina(1);
+        escalada_al_dia_ = false;
         pantalla().cambiada = true;
         return true;
     default:
@@ -631,8 +724,9 @@ bool MaquinaSdl::atiende_tecla_del_puntero(const SDL_KeyboardEvent& e) {
 // that picture pixel, so that a mouse moved afterwards starts from there.
 void MaquinaSdl::mueve_puntero_del_sistema() {
     const DriverRaton::Lectura l = raton().actual();
-    const Rectangulo r = encuadre(dibujable_medido_);
     if (dibujable_medido_.ancho <= 0 || dibujable_medido_.alto <= 0) return;
+    const Rectangulo r =
+        encuadre(dibujable_medido_, modo_, densidad_de(ventana_medida_, dibujable_medido_));
     const auto eje = [](int logico, int origen, int tamano, int total, int ventana, int pantalla) {
         const std::int64_t en_dibujable = origen + (2LL * logico + 1) * tamano / (2LL * pantalla);
         return static_cast<int>(en_dibujable * ventana / total);
@@ -647,11 +741,7 @@ void MaquinaSdl::atiende_atajo(AtajoDeAjustes atajo) {
     ajustes_ = aplica_atajo(ajustes_, atajo);
     vista_.pon_formas(ajustes_.formas);
     puntero_de_teclado_.activa(ajustes_.teclado);
-    if (atajo == AtajoDeAjustes::escala) {
-        // The window shows every size mode once it scales by them; until then
-        // the mode is kept and stored, and this is where it is handed on:
-        // pon_modo_de_escala(ajustes_.escala);
-    }
+    pon_modo(ajustes_.escala);
     redibujar_ = true;
     if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_);
 }
@@ -680,7 +770,7 @@ void MaquinaSdl::mide_ventana(int ancho, int alto) {
 }
 
 void MaquinaSdl::mueve_raton(int x, int y) {
-    const Punto p = punto_logico({x, y}, ventana_medida_, dibujable_medido_);
+    const Punto p = punto_logico({x, y}, ventana_medida_, dibujable_medido_, modo_);
     raton().mueve(p.x, p.y);
 }
 
@@ -743,7 +833,15 @@ void MaquinaSdl::termina(int estado) {
 } // namespace
 
 void instala_maquina_sdl(ConfiguracionSdl configuracion) {
-    instala_maquina(std::make_unique<MaquinaSdl>(std::move(configuracion)));
+    auto maquina = std::make_unique<MaquinaSdl>(std::move(configuracion));
+    if (modo_pedido) maquina->pon_modo(*modo_pedido);
+    instalada = maquina.get();
+    instala_maquina(std::move(maquina));
+}
+
+void pon_modo_de_escala(ModoDeEscala modo) {
+    modo_pedido = modo;
+    if (instalada != nullptr) instalada->pon_modo(modo);
 }
 
 } // namespace plataforma
