@@ -76,9 +76,9 @@ TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
 }
 
 TEST(LineaDeOrdenes, LaUltimaRepeticionGana) {
-    const char* argv[] = {"colorines", "--formas", "--teclado=si", "--formas=no", "--graba=a",
-                          "--graba",   "b"};
-    const auto ordenes = programa::lee_ordenes(7, argv);
+    const char* argv[] = {"colorines", "--formas", "--teclado=si",   "--formas=no", "--graba=a",
+                          "--graba",   "b",        "--escala=llena", "--escala",    "entera"};
+    const auto ordenes = programa::lee_ordenes(10, argv);
     EXPECT_EQ(ordenes.accion, Accion::juega);
     EXPECT_EQ(ordenes.formas, false);
     EXPECT_EQ(ordenes.teclado, true);
@@ -99,9 +99,10 @@ TEST(LineaDeOrdenes, EscalaTomaElModoYGanaLaUltima) {
     using plataforma::ModoDeEscala;
     struct {
         std::vector<const char*> argumentos;
-        ModoDeEscala esperado;
+        std::optional<ModoDeEscala> esperado;
     } casos[] = {
-        {{}, ModoDeEscala::automatico},
+        // None given: the settings file's, or the default, holds.
+        {{}, std::nullopt},
         {{"--escala", "entera"}, ModoDeEscala::entera},
         {{"--escala=llena"}, ModoDeEscala::llena},
         {{"--escala=llena", "--escala", "auto"}, ModoDeEscala::automatico},
