@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace plataforma {
@@ -97,15 +98,20 @@ std::optional<std::size_t> color_de_casilla(const Pixeles& p, const Tablero& t, 
     const int hasta = t.lado - MARGEN_DE_CASILLA; // inclusive
     if (esquina.x < 0 || esquina.y < 0 || esquina.x + hasta >= ANCHO || esquina.y + hasta >= ALTO)
         return std::nullopt;
-    const auto en = [&p](int x, int y) {
-        return p[static_cast<std::size_t>(y) * ANCHO + static_cast<std::size_t>(x)];
-    };
-    const std::uint8_t color = en(esquina.x + desde, esquina.y + desde);
+    const std::size_t lado = static_cast<std::size_t>(hasta - desde + 1);
+    const std::uint8_t* fila = p.data() + static_cast<std::size_t>(esquina.y + desde) * ANCHO +
+                               static_cast<std::size_t>(esquina.x + desde);
+    const std::uint8_t color = *fila;
     const auto* cual = std::find(t.colores.begin(), t.colores.end(), color);
     if (cual == t.colores.end()) return std::nullopt;
-    for (int y = esquina.y + desde; y <= esquina.y + hasta; ++y) {
-        for (int x = esquina.x + desde; x <= esquina.x + hasta; ++x) {
-            if (en(x, y) != color) return std::nullopt;
+    // A row at a time against a row of the colour: the library's compare
+    // takes it in wide steps.
+    std::array<std::uint8_t, 64> del_color;
+    del_color.fill(color);
+    for (std::size_t y = 0; y < lado; ++y, fila += ANCHO) {
+        for (std::size_t x = 0; x < lado; x += del_color.size()) {
+            const std::size_t n = std::min(del_color.size(), lado - x);
+            if (std::memcmp(fila + x, del_color.data(), n) != 0) return std::nullopt;
         }
     }
     return static_cast<std::size_t>(cual - t.colores.begin());
@@ -142,6 +148,9 @@ void pon_formas(const Pixeles& juego, const Tablero& tablero, Pixeles& vista) {
     // A shape must fit inside the square that decides the colour.
     if (tablero.lado - 2 * MARGEN_DE_CASILLA + 1 < LADO_DE_FORMA) return;
     const int centrada = (tablero.lado - LADO_DE_FORMA + 1) / 2;
+    std::array<std::uint8_t, 5> tintas{};
+    for (std::size_t k = 0; k < tintas.size(); ++k)
+        tintas[k] = tinta_para(tablero.colores[k]);
     for (int i = 0; i < tablero.columnas; ++i) {
         for (int j = 0; j < tablero.filas; ++j) {
             const Punto esquina{tablero.origen.x + tablero.lado * i,
@@ -149,7 +158,7 @@ void pon_formas(const Pixeles& juego, const Tablero& tablero, Pixeles& vista) {
             const auto cual = color_de_casilla(juego, tablero, esquina);
             if (!cual) continue;
             entinta(vista, FORMAS[*cual], {esquina.x + centrada, esquina.y + centrada},
-                    tinta_para(tablero.colores[*cual]));
+                    tintas[*cual]);
         }
     }
 }
