@@ -468,6 +468,7 @@
   // never over those buttons or the on-screen keys, never off the page.
   function coloca_panel() {
     if (panel.hidden) return;
+    panel.style.left = panel.style.top = '0';
     var w = panel.offsetWidth, h = panel.offsetHeight, M = 4;
     var W = document.documentElement.clientWidth, H = document.documentElement.clientHeight;
     var e = esquina_ajustes.getBoundingClientRect();
