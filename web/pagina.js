@@ -1021,6 +1021,8 @@
     window.colorines_prueba.escala = function (como) {
       if (MODOS.indexOf(como) < 0) return false;
       ajustes.escala = como;
+      // The same mode again still brings the zoom back.
+      if (modo === como) pon_modo(como);
       aplica_ajustes();
       return true;
     };
