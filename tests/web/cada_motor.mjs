@@ -19,6 +19,7 @@ import { lanza_motor, MOTORES } from './motores.mjs';
 import { sirve } from './navegador.mjs';
 import { ANCHO, ALTO, PALETA } from './guion.mjs';
 import { lee_png } from './png.mjs';
+import { AJUSTES, abridor } from './ajustes.mjs';
 
 const [sitio, guion_bin] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio || !guion_bin) {
@@ -183,12 +184,13 @@ async function una_partida(motor, opciones) {
   return p;
 }
 
-// The size rule, in one place, worked out independently of the page: k device
-// pixels per picture pixel, k the largest whole number that fits, unless that
-// is under 640 CSS pixels wide; then the largest 4:3 size that fits.
+// The whole-scale mode (entera), worked out independently of the page: k
+// device pixels per picture pixel, k the largest whole number that fits;
+// where none does, the largest 4:3 size that fits. (The other modes' sizes
+// are the shared table's, checked in pruebas.mjs.)
 function tamano_esperado(ancho, alto, dpr) {
   const k = Math.floor(Math.min(Math.floor(ancho * dpr) / 640, Math.floor(alto * dpr) / 480));
-  if (k >= 1 && 640 * k / dpr >= 640) return { k, dispositivo: 640 * k };
+  if (k >= 1) return { k, dispositivo: 640 * k };
   let w = Math.min(Math.floor(ancho * dpr), Math.floor(Math.floor(alto * dpr) * 4 / 3));
   w -= w % 4;
   return { k: null, dispositivo: w };
@@ -292,7 +294,9 @@ const EN_TIEMPO_REAL = {
     }
   },
 
-  'the browser keeps its own keys; every other key is the game\'s': async motor => {
+  // F1 to F4 are the page's settings (F1 opens them, Esc closes them), with
+  // Alt the desktop's; then S and Esc reach the game and end it.
+  'the browser keeps its own keys; every other key is the game\'s or the page\'s': async motor => {
     const p = await pagina_de(motor);
     await p.evalua(() => {
       window.vistas = [];
@@ -301,7 +305,8 @@ const EN_TIEMPO_REAL = {
     const casos = [
       ['F12', false], ['Control+f', false], ['Meta+ArrowLeft', false],
       ['ArrowDown', true], ['PageDown', true], [' ', true], ['Tab', true], ['Backspace', true],
-      ['Alt+ArrowLeft', true], ['/', true], ['F1', true], ['S', true], ['Escape', true],
+      ['Alt+ArrowLeft', true], ['/', true], ['F1', true], ['Escape', true], ['F2', true], ['Shift+F2', true],
+      ['Alt+F2', false], ['S', true], ['Escape', true],
     ];
     for (const [tecla, prevenida] of casos) {
       await p.evalua(() => { window.vistas = []; });
@@ -353,6 +358,8 @@ async function prueba_tamanos(motor, dpr) {
   for (const [ancho, alto] of TAMANOS[dpr]) {
     const como = `${motor.nombre}: ${ancho}x${alto} at ${dpr}`;
     const p = await una_partida(motor, { ancho, alto, dpr });
+    // For this visit only: the engine's pages share their storage.
+    assert.ok(await p.evalua(() => window.colorines_prueba.escala('entera')));
     const antes = await region(p, CONTADOR);
     // Just outside the counter's box, then just inside its corner.
     for (const [x, y] of [[279, 50], [280, 29], [401, 70], [400, 71]]) await p.clic(x, y);
@@ -522,10 +529,15 @@ describe('every engine', { concurrency: true }, () => {
       before(async () => { motor = await lanza_motor(nombre, { dpr: 1 }); });
       after(async () => { await motor?.cierra(); });
       test('a session replays in the runner to the same pictures, and to the same last one', () => fidelidad(motor));
-      if (nombre === 'chromium') return;
-      for (const [como, prueba] of Object.entries(EN_TIEMPO_REAL)) test(como, () => prueba(motor));
-      for (const [como, prueba] of Object.entries(ALMACEN)) test(como, () => prueba(motor));
-      test('the picture follows the size rule at a device pixel ratio of 1', () => prueba_tamanos(motor, 1));
+      if (nombre !== 'chromium') {
+        for (const [como, prueba] of Object.entries(EN_TIEMPO_REAL)) test(como, () => prueba(motor));
+        for (const [como, prueba] of Object.entries(ALMACEN)) test(como, () => prueba(motor));
+        test('the picture follows the size rule at a device pixel ratio of 1', () => prueba_tamanos(motor, 1));
+      }
+      // The settings, in every engine; last, since they use the storage that
+      // an engine's pages share.
+      for (const [como, prueba] of Object.entries(AJUSTES))
+        test(como, () => prueba(motor, abridor(servidor.direccion), { repite }));
     });
     if (nombre === 'chromium') continue;
     // WebKit takes its ratio from GDK_SCALE, for a whole browser; Firefox
