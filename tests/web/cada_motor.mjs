@@ -485,7 +485,9 @@ const ALMACEN = {
     await p.recarga();
     await p.en_marcha();
     const tras = await p.evalua(() => window.colorines_prueba.texto());
-    assert.equal(tras, antes);
+    // On the real clock the game goes on writing its polls until the
+    // reload: what was written before is kept, byte for byte, and maybe more.
+    assert.ok(tras.startsWith(antes), `${motor.nombre}: the session after the reload is not the one before`);
     assert.match(tras, /^tecla S$/m);
     await p.cierra();
   },
