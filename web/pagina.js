@@ -466,8 +466,33 @@
   // The place that covers least of the picture: under or beside the corner's
   // buttons, beside, above or under the picture, or in a corner of the page;
   // never over those buttons or the on-screen keys, never off the page.
+  // Where the panel covers some of the picture at its own width (a phone's
+  // bar is narrow), its lines may break to fit the widest bar beside it.
   function coloca_panel() {
     if (panel.hidden) return;
+    panel.classList.remove('estrecho');
+    panel.style.maxWidth = '';
+    var mejor = mejor_sitio();
+    var imagen = lienzo.getBoundingClientRect(), W = document.documentElement.clientWidth;
+    var derecha = teclas.hidden || teclas.className !== 'lado' ? W : teclas.getBoundingClientRect().left;
+    var barra = Math.max(imagen.left, derecha - imagen.right) - 8;
+    if (mejor.coste > 0 && barra > 0) {
+      panel.classList.add('estrecho');
+      panel.style.maxWidth = barra + 'px';
+      var estrecho = mejor_sitio();
+      // Narrower than its words or its list, it would spill over anyway.
+      if (estrecho.coste < mejor.coste && panel.scrollWidth <= panel.clientWidth) {
+        mejor = estrecho;
+      } else {
+        panel.classList.remove('estrecho');
+        panel.style.maxWidth = '';
+      }
+    }
+    panel.style.left = mejor.x + 'px';
+    panel.style.top = mejor.y + 'px';
+  }
+
+  function mejor_sitio() {
     panel.style.left = panel.style.top = '0';
     var w = panel.offsetWidth, h = panel.offsetHeight, M = 4;
     var W = document.documentElement.clientWidth, H = document.documentElement.clientHeight;
@@ -475,20 +500,19 @@
     var estorbos = [e];
     if (!teclas.hidden) estorbos.push(teclas.getBoundingClientRect());
     var imagen = lienzo.getBoundingClientRect();
-    var sitios = [[W - w - M, e.bottom + M], [e.left - w - M, M],
+    var sitios = [[W - w - M, e.bottom + M], [e.left - w - M, M], [imagen.right + M, e.bottom + M],
       [imagen.right + M, (H - h) / 2], [imagen.left - w - M, (H - h) / 2],
       [(W - w) / 2, imagen.bottom + M], [(W - w) / 2, imagen.top - h - M],
       [M, M], [M, H - h - M], [W - w - M, H - h - M]];
-    var mejor = null, menos = Infinity;
+    var mejor = null;
     sitios.forEach(function (s) {
       var x = Math.floor(Math.max(0, Math.min(W - w, s[0]))), y = Math.floor(Math.max(0, Math.min(H - h, s[1])));
       var r = { left: x, top: y, right: x + w, bottom: y + h };
       var coste = solape(r, imagen);
       estorbos.forEach(function (o) { if (solape(r, o) > 0) coste += 1e7; });
-      if (coste < menos) { menos = coste; mejor = [x, y]; }
+      if (!mejor || coste < mejor.coste) mejor = { x: x, y: y, coste: coste };
     });
-    panel.style.left = mejor[0] + 'px';
-    panel.style.top = mejor[1] + 'px';
+    return mejor;
   }
 
   function solape(a, b) {
