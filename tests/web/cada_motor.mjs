@@ -379,10 +379,17 @@ async function prueba_tamanos(motor, dpr) {
     assert.ok(Math.abs(r.ancho * dpr - dispositivo) < CASI, `${como}: ${r.ancho * dpr} device pixels wide, not ${dispositivo}`);
     assert.ok(Math.abs(r.alto * 4 - r.ancho * 3) < 4 * CASI, `${como}: not 4:3`);
     await espera_ms(100);
-    const png = lee_png(await p.captura());
+    // The game's clock goes on: a screenshot counts only if the picture was
+    // the same before it and after.
+    let png, lienzo, antes_de_la_captura;
+    for (let vez = 0; vez < 5 && (!png || lienzo !== antes_de_la_captura); vez++) {
+      antes_de_la_captura = await p.lee_lienzo();
+      png = lee_png(await p.captura());
+      lienzo = await p.lee_lienzo();
+    }
     assert.equal(png.ancho, ancho * dpr, `${como}: a screenshot of ${png.ancho} pixels`);
     const zona = { x: Math.round(r.x * dpr), y: Math.round(r.y * dpr), ancho: Math.round(r.ancho * dpr), alto: Math.round(r.alto * dpr) };
-    const m = mira_captura(png, await p.lee_lienzo(), zona, k);
+    const m = mira_captura(png, lienzo, zona, k);
     assert.equal(m.fuera, 0, `${como}: ${m.fuera} smoothed pixels`);
     assert.equal(m.mal, 0, `${como}: ${m.mal} pixels not where the picture has them`);
     await p.cierra();
