@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -66,6 +67,34 @@ bool colores_de_un_byte(const SDL_PixelFormat& formato) {
 
 bool es_escala_entera(const Rectangulo& r) {
     return r.ancho >= ANCHO && r.ancho % ANCHO == 0 && r.alto == r.ancho / ANCHO * ALTO;
+}
+
+// The smallest rectangle of the picture that holds every pixel that differs.
+Rectangulo parte_cambiada(const Pixeles& antes, const Pixeles& ahora) {
+    int x0 = ANCHO, x1 = 0, y0 = ALTO, y1 = 0;
+    for (int y = 0; y < ALTO; ++y) {
+        const std::uint8_t* a = antes.data() + static_cast<std::ptrdiff_t>(y) * ANCHO;
+        const std::uint8_t* b = ahora.data() + static_cast<std::ptrdiff_t>(y) * ANCHO;
+        if (std::memcmp(a, b, ANCHO) == 0) continue;
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+        int primera = 0, ultima = ANCHO;
+        while (a[primera] == b[primera])
+            ++primera;
+        while (a[ultima - 1] == b[ultima - 1])
+            --ultima;
+        x0 = std::min(x0, primera);
+        x1 = std::max(x1, ultima);
+    }
+    if (y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The device pixels, from the picture's edge, that show any of the picture
+// pixels [desde, desde + cuantos) at a size of `tamano`.
+void pixeles_que_muestran(int desde, int cuantos, int tamano, int logico, int& inicio, int& fin) {
+    inicio = static_cast<int>(std::int64_t{desde} * tamano / logico);
+    fin = static_cast<int>((std::int64_t{desde + cuantos} * tamano + logico - 1) / logico);
 }
 
 std::uint16_t bit_de_boton(Uint8 boton) {
@@ -140,8 +169,13 @@ class MaquinaSdl final : public Maquina {
     void pinta_en_la_textura(const Pixeles& pixeles);
     bool pinta_la_textura_escalada(const Rectangulo& r);
     void pinta_en_la_superficie(const Pixeles& pixeles);
+    const Pixeles& compone(const Pixeles& juego);
     void pinta(const Pixeles& juego);
     void redibuja();
+    void presenta_en_la_superficie();
+    bool pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
+                                      SDL_Rect& pintado);
+    std::array<std::uint32_t, 16> colores_de(const SDL_PixelFormat* formato) const;
     void repinta();
     void repinta_si_hace_falta();
     void marca_primer_fotograma();
@@ -156,7 +190,7 @@ class MaquinaSdl final : public Maquina {
     SDL_Renderer* pintor_ = nullptr;
     SDL_Texture* textura_ = nullptr;
     // At sizes that are not whole scales the renderer is given the picture
-    // at its size, sharp, made from `ultima_`: a texture of the shown size,
+    // at its size, sharp, made from `mostrada_`: a texture of the shown size,
     // remade when that size changes and filled again after each present.
     SDL_Texture* textura_escalada_ = nullptr;
     Tamano escalada_;
@@ -188,9 +222,9 @@ class MaquinaSdl final : public Maquina {
     Punto origen_medido_;
     bool puntero_del_escritorio_ = false;
     bool primer_fotograma_marcado_ = false;
-    // COLORINES_TRAZA=1: button events and presents on standard error, with
-    // their calendar time, for measuring the time from a click to its frame;
-    // each present with its picture's checksum.
+    // COLORINES_TRAZA=1: key and button events and presents on standard
+    // error, with their calendar time, for measuring the time from a key or
+    // a click to its frame; each present with its picture's checksum.
     bool traza_ = false;
 
     // What the player sees and does beyond the game's picture.
@@ -201,7 +235,7 @@ class MaquinaSdl final : public Maquina {
     // What the window shows of ultima_: the view, with the marker where
     // there is one. Switching a setting shows ultima_ anew without a
     // present of the game's.
-    const Pixeles* mostrada_ = &ultima_;
+    Pixeles mostrada_{};
     std::unique_ptr<Pixeles> con_marcador_;
     bool redibujar_ = false;
     // Where the system pointer cannot be moved the pointer is a marker;
@@ -344,8 +378,12 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     if (!en_la_superficie_ && textura_ == nullptr) return;
     ultima_ = pixeles;
     aplica_puntero(puntero_visible);
-    pinta(ultima_);
-    repinta();
+    if (en_la_superficie_) {
+        presenta_en_la_superficie();
+    } else {
+        pinta(ultima_);
+        repinta();
+    }
     marca_primer_fotograma();
     if (traza_) {
         // The picture's checksum, as the runner's trace gives it, so that a
@@ -359,21 +397,24 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
 
 // The game's picture as the player sees it: the view, and the keyboard
 // pointer's marker where there is one.
-void MaquinaSdl::pinta(const Pixeles& juego) {
+const Pixeles& MaquinaSdl::compone(const Pixeles& juego) {
     redibujar_ = false;
-    const Pixeles* vista = &vista_.de(juego);
-    if (marcador_ && puntero_de_teclado_.activo() && puntero_ == 1) {
-        if (!con_marcador_) con_marcador_ = std::make_unique<Pixeles>();
-        *con_marcador_ = *vista;
-        const DriverRaton::Lectura l = raton().actual();
-        dibuja_marcador(*con_marcador_, {l.x, l.y});
-        vista = con_marcador_.get();
-    }
-    mostrada_ = vista;
+    const Pixeles& vista = vista_.de(juego);
+    if (!marcador_ || !puntero_de_teclado_.activo() || puntero_ != 1) return vista;
+    if (!con_marcador_) con_marcador_ = std::make_unique<Pixeles>();
+    *con_marcador_ = vista;
+    const DriverRaton::Lectura l = raton().actual();
+    dibuja_marcador(*con_marcador_, {l.x, l.y});
+    return *con_marcador_;
+}
+
+// All of it, as it is shown.
+void MaquinaSdl::pinta(const Pixeles& juego) {
+    mostrada_ = compone(juego);
     if (en_la_superficie_) {
-        pinta_en_la_superficie(*vista);
+        pinta_en_la_superficie(mostrada_);
     } else if (textura_ != nullptr) {
-        pinta_en_la_textura(*vista);
+        pinta_en_la_textura(mostrada_);
     }
 }
 
@@ -415,11 +456,68 @@ bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
     void* destino = nullptr;
     int paso = 0;
     if (SDL_LockTexture(textura_escalada_, nullptr, &destino, &paso) != 0) return false;
-    escala_nitida(*mostrada_, argb_, escalada_, {0, 0, r.ancho, r.alto},
+    escala_nitida(mostrada_, argb_, escalada_, {0, 0, r.ancho, r.alto},
                   static_cast<std::uint32_t*>(destino), paso / 4);
     SDL_UnlockTexture(textura_escalada_);
     escalada_al_dia_ = true;
     return true;
+}
+
+// Only what changed since the last present is painted and handed to the
+// display: a click redraws a cell or the counter box, and a whole screen of
+// 3840 x 2160 is 33 MB to scale and to send. A window of another size, a new
+// mode or an exposed window needs all of it.
+// What changed is told on the picture shown, not the game's: a shape goes
+// with its whole cell, and the marker moves on its own.
+void MaquinaSdl::presenta_en_la_superficie() {
+    const Pixeles& nueva = compone(ultima_);
+    const Rectangulo cambio = parte_cambiada(mostrada_, nueva);
+    mostrada_ = nueva;
+    SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
+    if (superficie == nullptr) return;
+    const bool al_dia =
+        superficie->w == pintada_.ancho && superficie->h == pintada_.alto && !repintar_;
+    if (!al_dia) {
+        pinta_en_la_superficie(mostrada_);
+        repintar_ = false;
+        SDL_UpdateWindowSurface(ventana_);
+        return;
+    }
+    SDL_Rect pintado{};
+    if (cambio.ancho > 0 && pinta_parte_en_la_superficie(*superficie, cambio, pintado))
+        SDL_UpdateWindowSurfaceRects(ventana_, &pintado, 1);
+}
+
+bool MaquinaSdl::pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
+                                              SDL_Rect& pintado) {
+    if (!colores_de_un_byte(*superficie.format) || superficie.pitch % 4 != 0) return false;
+    const Rectangulo r = encuadre_en({superficie.w, superficie.h});
+    Rectangulo parte;
+    int fin_x = 0, fin_y = 0;
+    pixeles_que_muestran(cambio.x, cambio.ancho, r.ancho, ANCHO, parte.x, fin_x);
+    pixeles_que_muestran(cambio.y, cambio.alto, r.alto, ALTO, parte.y, fin_y);
+    parte.ancho = std::min(fin_x, r.ancho) - parte.x;
+    parte.alto = std::min(fin_y, r.alto) - parte.y;
+    if (parte.ancho <= 0 || parte.alto <= 0) return false;
+    if (SDL_MUSTLOCK(&superficie) && SDL_LockSurface(&superficie) != 0) return false;
+    auto* destino = reinterpret_cast<std::uint32_t*>(
+        static_cast<std::uint8_t*>(superficie.pixels) +
+        static_cast<std::ptrdiff_t>(r.y + parte.y) * superficie.pitch +
+        static_cast<std::ptrdiff_t>(r.x + parte.x) * 4);
+    escala_nitida(mostrada_, colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
+                  superficie.pitch / 4);
+    if (SDL_MUSTLOCK(&superficie)) SDL_UnlockSurface(&superficie);
+    pintado = {r.x + parte.x, r.y + parte.y, parte.ancho, parte.alto};
+    return true;
+}
+
+std::array<std::uint32_t, 16> MaquinaSdl::colores_de(const SDL_PixelFormat* formato) const {
+    std::array<std::uint32_t, 16> colores{};
+    for (std::size_t i = 0; i < colores.size(); ++i) {
+        colores[i] = SDL_MapRGB(formato, static_cast<Uint8>(PALETA[i] >> 16),
+                                static_cast<Uint8>(PALETA[i] >> 8), static_cast<Uint8>(PALETA[i]));
+    }
+    return colores;
 }
 
 // At a whole scale each row of the picture is turned into colours once, as
@@ -431,11 +529,7 @@ void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
     if (superficie == nullptr || !colores_de_un_byte(*superficie->format) ||
         superficie->pitch % 4 != 0)
         return;
-    std::array<std::uint32_t, 16> colores{};
-    for (std::size_t i = 0; i < colores.size(); ++i) {
-        colores[i] = SDL_MapRGB(superficie->format, static_cast<Uint8>(PALETA[i] >> 16),
-                                static_cast<Uint8>(PALETA[i] >> 8), static_cast<Uint8>(PALETA[i]));
-    }
+    const std::array<std::uint32_t, 16> colores = colores_de(superficie->format);
     const Rectangulo r = encuadre_en({superficie->w, superficie->h});
     const SDL_Rect barras[] = {{0, 0, superficie->w, r.y},
                                {0, r.y + r.alto, superficie->w, superficie->h - r.y - r.alto},
@@ -752,7 +846,10 @@ void MaquinaSdl::atiende_texto(const char* texto) {
             espacio_tomado_ = false;
             continue;
         }
-        if (const auto byte = a_cp437(c)) teclas().pon(*byte);
+        if (const auto byte = a_cp437(c)) {
+            teclas().pon(*byte);
+            traza("tecla");
+        }
     }
 }
 
