@@ -60,6 +60,11 @@ reintenta 5 guardado "formas si" "teclado no" "escala auto" || falla "Shift+F2 w
 teclea ctrl+F2
 sleep 0.3
 con_formas "$TRABAJO/sin.png" || falla "Ctrl+F2 switched the shapes"
+# The shapes follow the cells as they fall and close up.
+donde=$("$CAPTURA" grupo "$TRABAJO/sin.png" "$TRABAJO/asentada_sin.png" +) || falla "no group"
+pulsa $donde
+reintenta 5 con_formas "$TRABAJO/asentada_sin.png" ||
+    falla "the shapes are not on the settled board after a click at $donde"
 fin_de_partida "ESC with shapes"
 
 # The next start reads them, and says which line it could not read; F3 and

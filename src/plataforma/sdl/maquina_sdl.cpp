@@ -169,12 +169,13 @@ class MaquinaSdl final : public Maquina {
     void pinta_en_la_textura(const Pixeles& pixeles);
     bool pinta_la_textura_escalada(const Rectangulo& r);
     void pinta_en_la_superficie(const Pixeles& pixeles);
-    void presenta_en_la_superficie(const Pixeles& pixeles);
+    const Pixeles& compone(const Pixeles& juego);
+    void pinta(const Pixeles& juego);
+    void redibuja();
+    void presenta_en_la_superficie();
     bool pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
                                       SDL_Rect& pintado);
     std::array<std::uint32_t, 16> colores_de(const SDL_PixelFormat* formato) const;
-    void pinta(const Pixeles& juego);
-    void redibuja();
     void repinta();
     void repinta_si_hace_falta();
     void marca_primer_fotograma();
@@ -189,7 +190,7 @@ class MaquinaSdl final : public Maquina {
     SDL_Renderer* pintor_ = nullptr;
     SDL_Texture* textura_ = nullptr;
     // At sizes that are not whole scales the renderer is given the picture
-    // at its size, sharp, made from `ultima_`: a texture of the shown size,
+    // at its size, sharp, made from `mostrada_`: a texture of the shown size,
     // remade when that size changes and filled again after each present.
     SDL_Texture* textura_escalada_ = nullptr;
     Tamano escalada_;
@@ -234,7 +235,7 @@ class MaquinaSdl final : public Maquina {
     // What the window shows of ultima_: the view, with the marker where
     // there is one. Switching a setting shows ultima_ anew without a
     // present of the game's.
-    const Pixeles* mostrada_ = &ultima_;
+    Pixeles mostrada_{};
     std::unique_ptr<Pixeles> con_marcador_;
     bool redibujar_ = false;
     // Where the system pointer cannot be moved the pointer is a marker;
@@ -375,11 +376,11 @@ void MaquinaSdl::cierra() {
 
 void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     if (!en_la_superficie_ && textura_ == nullptr) return;
+    ultima_ = pixeles;
     aplica_puntero(puntero_visible);
     if (en_la_superficie_) {
-        presenta_en_la_superficie(pixeles);
+        presenta_en_la_superficie();
     } else {
-        ultima_ = pixeles;
         pinta(ultima_);
         repinta();
     }
@@ -396,21 +397,24 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
 
 // The game's picture as the player sees it: the view, and the keyboard
 // pointer's marker where there is one.
-void MaquinaSdl::pinta(const Pixeles& juego) {
+const Pixeles& MaquinaSdl::compone(const Pixeles& juego) {
     redibujar_ = false;
-    const Pixeles* vista = &vista_.de(juego);
-    if (marcador_ && puntero_de_teclado_.activo() && puntero_ == 1) {
-        if (!con_marcador_) con_marcador_ = std::make_unique<Pixeles>();
-        *con_marcador_ = *vista;
-        const DriverRaton::Lectura l = raton().actual();
-        dibuja_marcador(*con_marcador_, {l.x, l.y});
-        vista = con_marcador_.get();
-    }
-    mostrada_ = vista;
+    const Pixeles& vista = vista_.de(juego);
+    if (!marcador_ || !puntero_de_teclado_.activo() || puntero_ != 1) return vista;
+    if (!con_marcador_) con_marcador_ = std::make_unique<Pixeles>();
+    *con_marcador_ = vista;
+    const DriverRaton::Lectura l = raton().actual();
+    dibuja_marcador(*con_marcador_, {l.x, l.y});
+    return *con_marcador_;
+}
+
+// All of it, as it is shown.
+void MaquinaSdl::pinta(const Pixeles& juego) {
+    mostrada_ = compone(juego);
     if (en_la_superficie_) {
-        pinta_en_la_superficie(*vista);
+        pinta_en_la_superficie(mostrada_);
     } else if (textura_ != nullptr) {
-        pinta_en_la_textura(*vista);
+        pinta_en_la_textura(mostrada_);
     }
 }
 
@@ -452,7 +456,7 @@ bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
     void* destino = nullptr;
     int paso = 0;
     if (SDL_LockTexture(textura_escalada_, nullptr, &destino, &paso) != 0) return false;
-    escala_nitida(*mostrada_, argb_, escalada_, {0, 0, r.ancho, r.alto},
+    escala_nitida(mostrada_, argb_, escalada_, {0, 0, r.ancho, r.alto},
                   static_cast<std::uint32_t*>(destino), paso / 4);
     SDL_UnlockTexture(textura_escalada_);
     escalada_al_dia_ = true;
@@ -463,18 +467,18 @@ bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
 // display: a click redraws a cell or the counter box, and a whole screen of
 // 3840 x 2160 is 33 MB to scale and to send. A window of another size, a new
 // mode or an exposed window needs all of it.
-void MaquinaSdl::presenta_en_la_superficie(const Pixeles& pixeles) {
-    const Rectangulo cambio = parte_cambiada(ultima_, pixeles);
-    ultima_ = pixeles;
+// What changed is told on the picture shown, not the game's: a shape goes
+// with its whole cell, and the marker moves on its own.
+void MaquinaSdl::presenta_en_la_superficie() {
+    const Pixeles& nueva = compone(ultima_);
+    const Rectangulo cambio = parte_cambiada(mostrada_, nueva);
+    mostrada_ = nueva;
     SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
     if (superficie == nullptr) return;
-    // Shapes and the marker may change beyond what the game changed: the
-    // view is then painted whole.
-    const bool solo_el_juego = !vista_.formas() && !(marcador_ && puntero_de_teclado_.activo());
-    const bool al_dia = superficie->w == pintada_.ancho && superficie->h == pintada_.alto &&
-                        !repintar_ && solo_el_juego;
+    const bool al_dia =
+        superficie->w == pintada_.ancho && superficie->h == pintada_.alto && !repintar_;
     if (!al_dia) {
-        pinta(ultima_);
+        pinta_en_la_superficie(mostrada_);
         repintar_ = false;
         SDL_UpdateWindowSurface(ventana_);
         return;
@@ -500,7 +504,7 @@ bool MaquinaSdl::pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rec
         static_cast<std::uint8_t*>(superficie.pixels) +
         static_cast<std::ptrdiff_t>(r.y + parte.y) * superficie.pitch +
         static_cast<std::ptrdiff_t>(r.x + parte.x) * 4);
-    escala_nitida(ultima_, colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
+    escala_nitida(mostrada_, colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
                   superficie.pitch / 4);
     if (SDL_MUSTLOCK(&superficie)) SDL_UnlockSurface(&superficie);
     pintado = {r.x + parte.x, r.y + parte.y, parte.ancho, parte.alto};
