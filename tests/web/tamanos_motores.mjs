@@ -1,5 +1,6 @@
 // The picture's size and place, the game's exact picture and a click on its
-// pixel, in Firefox and WebKit at 1 and 2 device pixels per CSS pixel.
+// pixel, and its sharp scaling against ImageMagick's -scale, in Firefox and
+// WebKit at 1 and 2 device pixels per CSS pixel.
 // Neither has Playwright's paused clock: the page plays on the real clock,
 // and its own recording, replayed by the runner, proves its pictures.
 //   imported by pruebas.mjs, whose arguments it reads: SITIO COLORINES_GUION
@@ -35,6 +36,7 @@ async function firefox() {
       return {
         evalua: src => p.evaluate(`(${src})()`),
         clic: async (x, y) => { await p.mouse.click(x, y); },
+        captura: async () => Buffer.from(await p.screenshot()),
         tecla: k => p.keyboard.press(k),
         cierra: () => p.close(),
       };
@@ -93,6 +95,7 @@ async function webkit() {
         tecla: k => pide(base, 'POST', s + '/actions', { actions: [{ type: 'key', id: 'teclado', actions: k === 'Escape'
           ? [{ type: 'keyDown', value: '\ue00c' }, { type: 'keyUp', value: '\ue00c' }]
           : [{ type: 'keyDown', value: '\ue008' }, { type: 'keyDown', value: k }, { type: 'keyUp', value: k }, { type: 'keyUp', value: '\ue008' }] }] }),
+        captura: async () => Buffer.from(await pide(base, 'GET', s + '/screenshot'), 'base64'),
         cierra: () => pide(base, 'DELETE', s),
       };
     },
@@ -115,6 +118,28 @@ function repite(texto) {
   });
   rmSync(carpeta, { recursive: true, force: true });
   return { estado: r.status, sumas: r.stderr.split('\n').filter(l => l.startsWith('presenta ')).map(l => l.split(' ')[2]) };
+}
+
+// The picture's part of a screenshot against ImageMagick's -scale of the
+// game's canvas: nearest neighbour to the next whole scale, then an area
+// reduction to the shown size. The largest difference in any channel.
+async function mira_escalado(pagina, zona) {
+  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-motor-'));
+  try {
+    const png = await pagina.evalua(`() => document.getElementById('pantalla').toDataURL('image/png')`);
+    writeFileSync(join(carpeta, 'p.png'), Buffer.from(png.split(',')[1], 'base64'));
+    writeFileSync(join(carpeta, 'c.png'), await pagina.captura());
+    const m = Math.ceil(zona.ancho / 640);
+    const crudo = (...args) => spawnSync('convert', [...args, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 28 }).stdout;
+    const esperada = crudo(join(carpeta, 'p.png'), '-scale', `${m * 100}%`, '-scale', `${zona.ancho}x${zona.alto}!`);
+    const vista = crudo(join(carpeta, 'c.png'), '-crop', `${zona.ancho}x${zona.alto}+${zona.x}+${zona.y}`, '+repage');
+    if (vista.length !== esperada.length) return Infinity;
+    let maxima = 0;
+    for (let i = 0; i < vista.length; i++) maxima = Math.max(maxima, Math.abs(vista[i] - esperada[i]));
+    return maxima;
+  } finally {
+    rmSync(carpeta, { recursive: true, force: true });
+  }
 }
 
 const ESTADO = `() => [document.documentElement.dataset.programa, innerWidth, innerHeight, devicePixelRatio,
@@ -148,7 +173,7 @@ const casos = [
 ];
 
 for (const lanza of [firefox, webkit]) {
-  test(`${lanza.name}: the picture's size and place, the game's own picture, and a click on its pixel`, async () => {
+  test(`${lanza.name}: the picture's size and place, sharp as -scale makes it, the game's own picture, and a click on its pixel`, async () => {
     const motor = await lanza();
     try {
       for (const caso of casos) {
@@ -165,10 +190,14 @@ for (const lanza of [firefox, webkit]) {
         const visto = { ancho: Math.round(r.width * caso.dpr), alto: Math.round(r.height * caso.dpr), x: Math.round(r.x * caso.dpr), y: Math.round(r.y * caso.dpr) - (caso.franja || 0) };
         assert.deepEqual(visto, fila.esperado, como);
 
-        // A game, and a click on the counter's top-left pixel: bomb mode.
+        // A game, sharp on the screen, and a click on the counter's top-left
+        // pixel: bomb mode.
         await espera(500);
         await pagina.tecla('S');
         await espera(800);
+        const zona = { ...visto, y: visto.y + (caso.franja || 0) };
+        const diferencia = await mira_escalado(pagina, zona);
+        assert.ok(diferencia <= 1, `${como}: the shown picture is off -scale by ${diferencia}`);
         const [px, py] = [280, 30];
         const x = r.x + (px + 0.5) * r.width / 640, y = r.y + (py + 0.5) * r.height / 480;
         await pagina.clic(x, y);
