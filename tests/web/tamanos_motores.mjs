@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-import { sirve } from './navegador.mjs';
+import { puerto_libre, sirve } from './navegador.mjs';
 import { tabla_de_tamanos } from './tabla.mjs';
 
 const [sitio, guion_bin] = process.argv.slice(2).map(a => resolve(a));
@@ -53,7 +53,7 @@ async function webkit() {
   const drivers = new Map();
   async function driver(dpr) {
     if (drivers.has(dpr)) return drivers.get(dpr);
-    const puerto = 4600 + Math.floor(Math.random() * 1000);
+    const puerto = await puerto_libre();
     const proceso = spawn('WebKitWebDriver', [`--port=${puerto}`], {
       env: { ...process.env, DISPLAY: ':' + numero, GDK_SCALE: String(dpr) }, stdio: 'ignore',
     });
@@ -126,9 +126,18 @@ function repite(texto) {
 async function mira_escalado(pagina, zona) {
   const carpeta = mkdtempSync(join(tmpdir(), 'colorines-motor-'));
   try {
-    const png = await pagina.evalua(`() => document.getElementById('pantalla').toDataURL('image/png')`);
+    // The dial moves on the real clock: the canvas must be the same before
+    // and after the screenshot.
+    const lienzo = () => pagina.evalua(`() => document.getElementById('pantalla').toDataURL('image/png')`);
+    let png = null;
+    for (let i = 0; i < 5 && !png; i++) {
+      const antes = await lienzo(), captura = await pagina.captura();
+      if (antes !== await lienzo()) continue;
+      png = antes;
+      writeFileSync(join(carpeta, 'c.png'), captura);
+    }
+    if (!png) return Infinity;
     writeFileSync(join(carpeta, 'p.png'), Buffer.from(png.split(',')[1], 'base64'));
-    writeFileSync(join(carpeta, 'c.png'), await pagina.captura());
     const m = Math.ceil(zona.ancho / 640);
     const crudo = (...args) => spawnSync('convert', [...args, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 28 }).stdout;
     const esperada = crudo(join(carpeta, 'p.png'), '-scale', `${m * 100}%`, '-scale', `${zona.ancho}x${zona.alto}!`);
@@ -173,7 +182,7 @@ const casos = [
 ];
 
 for (const lanza of [firefox, webkit]) {
-  test(`${lanza.name}: the picture's size and place, sharp as -scale makes it, the game's own picture, and a click on its pixel`, async () => {
+  test(`${lanza.name}: the picture's size and place, sharp as -scale makes it, the game's own picture, and a click on its pixel`, { timeout: 180000 }, async () => {
     const motor = await lanza();
     try {
       for (const caso of casos) {
