@@ -48,6 +48,11 @@
   // program's end, and gives way to a new one only at its first picture.
   var de_la_vista = null, siguiente = null;
   var vista_entera = true;
+  // The first picture goes out as #pantalla has it, scaled by the browser,
+  // and the sharp view follows once that frame is shown: the module's code
+  // is not fully compiled yet, and scaling the view then would hold the
+  // first frame back some 15 ms. Null while it waits for that frame.
+  var vista_lista = false;
   // A touch screen: larger corner controls, and the portrait hint.
   var tactil = false;
 
@@ -177,7 +182,7 @@
   // pixels), or all of it. Device pixels that take any part of a changed
   // picture pixel are drawn again.
   function pinta_vista(cambio) {
-    if (!de_la_vista || !ultima) return;
+    if (!de_la_vista || !ultima || !vista_lista) return;
     contexto_vista = contexto_vista || vista.getContext('2d', { alpha: false });
     if (!contexto_vista) return;
     var p = zoom || encuadre, v = interseccion(p, area);
@@ -192,6 +197,13 @@
     }
     vista_entera = false;
     if (r.ancho > 0 && r.alto > 0) escala(contexto_vista, p, r, r.x - (v.x - p.x), r.y - (v.y - p.y));
+  }
+
+  function muestra_la_vista() {
+    vista_lista = true;
+    vista_entera = true;
+    pinta_vista(null);
+    vista.hidden = false;
   }
 
   // devicePixelRatio changes with zoom and with moving to another screen,
@@ -1005,6 +1017,10 @@
       if (de_la_vista !== siguiente) {
         de_la_vista = siguiente;
         vista_entera = true;
+      }
+      if (vista_lista === false) {
+        vista_lista = null;
+        requestAnimationFrame(function () { setTimeout(muestra_la_vista); });
       }
       pinta_vista(cambio);
       if (apunta) apunta_a(apunta.cx, apunta.cy);

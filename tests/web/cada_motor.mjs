@@ -6,12 +6,24 @@
 // a session's recording: played on the page, replayed by colorines-guion, to
 // the same pictures (Chromium takes part in that one too; its other tests,
 // on a paused clock, are in pruebas.mjs).
+//
+// What stays in Chromium, and why:
+// - touch: Firefox emulates no touch screen, and WebKit's driver turns touch
+//   actions into mouse events;
+// - what needs a given deal or a given second (the countdown to a loss, the
+//   runner's pixels at a fixed time): only Playwright pauses the clock.
+// What WebKit's driver cannot do, and what is done instead (see motores.mjs):
+// no script before the page's own, so the test without IndexedDB serves a
+// copy of the site that loads one of its own first, in every engine alike;
+// switching tabs leaves every tab visible, so its window is minimised to
+// hide the page; its device pixel ratio comes from GDK_SCALE, whole numbers
+// only, for a whole browser.
 //   node tests/web/cada_motor.mjs SITIO COLORINES_GUION
 // COLORINES_MOTORES=firefox,webkit runs only those.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -398,11 +410,8 @@ async function prueba_tamanos(motor, dpr) {
 
 // --- The same game in every engine -----------------------------------------
 
-// «Descargar la partida» as a player clicks it, where the engine's driver can
-// catch the file; the recording's text.
-async function la_partida(motor, p) {
-  return motor.descarga ? motor.descarga(p, () => p.pulsa_boton('descarga')) : null;
-}
+// «Descargar la partida» as a player clicks it: the saved file's text.
+const la_partida = (motor, p) => motor.descarga(p, () => p.pulsa_boton('descarga'));
 
 async function fidelidad(motor) {
   const p = await una_partida(motor);
@@ -429,11 +438,15 @@ async function fidelidad(motor) {
   const ultima = await p.lee_lienzo();
   const sumas = await p.evalua(() => window.colorines_prueba.sumas());
 
-  // The text the button saves, through the hook, and through the button
-  // itself where the driver catches downloads: they must agree.
+  // The recording as the button saves it. Every driver here catches the
+  // file (Playwright's download event; Firefox and MiniBrowser save it, unasked,
+  // into a folder of the test's), and the page's policy forbids a fetch of
+  // the blob: address that would read it from inside. The ?prueba hook's
+  // texto() is the button's own function: the tests of storage read the
+  // recording through it, without a download each time, so here the two
+  // must agree.
   const texto = await p.evalua(() => window.colorines_prueba.texto());
-  const bajada = await la_partida(motor, p);
-  if (bajada !== null) assert.equal(bajada, texto, `${motor.nombre}: the download is not the recording`);
+  assert.equal(await la_partida(motor, p), texto, `${motor.nombre}: the download is not the recording`);
   assert.match(texto, /^# grabación de Colorines/);
   assert.ok((texto.match(/^pulsa/mg) || []).length >= 8, `${motor.nombre}: fewer than eight presses recorded`);
 

@@ -11,7 +11,7 @@
 import { spawn } from 'node:child_process';
 import { mkdtempSync, openSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { createServer } from 'node:net';
 
 import { chromium } from 'playwright-core';
@@ -46,12 +46,13 @@ const llamada = (fn, arg) => `(${fn})(${JSON.stringify(arg === undefined ? null 
 
 // --- The steps every engine gives ------------------------------------------
 
-// A tab of any engine. Each engine fills in the protocol's part (the
-// methods named in PRIMITIVAS); the steps built on them are common.
+// A tab of any engine. Each engine gives the protocol's part: evalua(fn,
+// arg) (fn runs in the page with arg, as JSON, may give a promise; its JSON
+// result), tecla, mueve_a (a page point in CSS pixels), pulsa, suelta,
+// captura (a PNG of the viewport in device pixels), recarga, al_frente,
+// nueva_pestana, cierra_pestana and cierra. The steps built on them are
+// common.
 class Pestana {
-  // fn runs in the page with arg (JSON), may return a promise; gives its
-  // JSON result.
-  async evalua(fn, arg) { throw new Error(`${fn}${arg}`); }
 
   // Polls fn in the page until it gives a true value, which it returns.
   async espera_a(fn, arg, { limite = 15000, cada = 30, que = String(fn) } = {}) {
@@ -272,7 +273,10 @@ async function xvfb() {
     { stdio: ['ignore', 'ignore', 'ignore', fd] });
   for (let i = 0; i < 100; i++) {
     const n = readFileSync(listo, 'utf8').trim();
-    if (n) return { pantalla: `:${n}`, proceso };
+    if (n) {
+      rmSync(dirname(listo), { recursive: true, force: true });
+      return { pantalla: `:${n}`, proceso };
+    }
     await espera_ms(50);
   }
   proceso.kill();
@@ -369,6 +373,9 @@ async function lanza_webkit({ dpr }) {
     env: { ...process.env, DISPLAY: x.pantalla, GDK_SCALE: String(dpr), HOME: casa,
       XDG_RUNTIME_DIR: casa, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' },
   });
+  // A run cut short leaves neither behind.
+  const deja = () => { driver.kill(); x.proceso.kill(); };
+  process.once('exit', deja);
   const raiz = `http://127.0.0.1:${puerto}`;
   let sesion = null;
   for (let i = 0; i < 100 && !sesion; i++) {
@@ -422,6 +429,7 @@ async function lanza_webkit({ dpr }) {
     // MiniBrowser saves a download, unasked, under the driver's $HOME.
     descarga: (p, clic) => bajada_en(casa, clic),
     async cierra() {
+      process.removeListener('exit', deja);
       await sesion.pide('DELETE', '').catch(() => {});
       await new Promise(r => { driver.once('exit', r); driver.kill(); });
       await new Promise(r => { x.proceso.once('exit', r); x.proceso.kill(); });

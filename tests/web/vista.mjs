@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 
 import { lanza, sirve } from './navegador.mjs';
 import * as G from './guion.mjs';
+import { tabla_de_tamanos } from './tabla.mjs';
 
 const [sitio, guion_bin] = process.argv.slice(2).map(a => resolve(a));
 const raiz = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -55,16 +56,6 @@ const oculta = (pagina, selector) => pagina.waitForFunction(s => document.queryS
   { polling: 20, timeout: 2000 }).then(() => true, () => false);
 
 // --- The size rule ------------------------------------------------------------
-
-// Every row of the table: the area, the ratio, the mode, and the picture.
-export function tabla_de_tamanos() {
-  return readFileSync(join(raiz, 'tests/datos/tamanos.txt'), 'utf8').split('\n')
-    .map(l => l.replace(/#.*/, '').trim()).filter(Boolean)
-    .map(l => {
-      const [W, H, r, modo, ancho, alto, x, y] = l.split(/\s+/);
-      return { W: +W, H: +H, r: +r, modo, esperado: { ancho: +ancho, alto: +alto, x: +x, y: +y } };
-    });
-}
 
 test('the page\'s size rule gives the shared table\'s picture for every area, ratio and mode', async () => {
   const filas = tabla_de_tamanos();
