@@ -260,6 +260,10 @@ export const AJUSTES = {
     await en_la_pregunta(p);
     await p.tecla('F3');
     assert.equal(JSON.parse(await guardados(p)).teclado, true);
+    // At the prompt the game hides its pointer: the arrows move it unseen.
+    await p.tecla('ArrowDown');
+    await espera_ms(100);
+    assert.equal((await caja(p, 'marcador')).visible, false, `${p.motor}: a marker while the pointer is hidden`);
     await reparte(p);
     const t = await tablero(p);
     const [i, j] = un_grupo(t);
