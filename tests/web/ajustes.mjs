@@ -295,8 +295,8 @@ export const AJUSTES = {
     await p.cierra();
   },
 
-  'F2 twice while idle presents nothing and records nothing; played with shapes on, the recording replays to the page\'s checksums': async (motor, abre, { repite }) => {
-    const p = await abre(motor);
+  'F2 twice while idle presents nothing and records nothing; played with shapes on, the recording replays to the page\'s checksums, and «Volver a empezar» keeps them on': async (motor, abre, { repite }) => {
+    const p = await abre(motor, { ajustes: { escala: 'entera' } });
     await en_la_pregunta(p);
     const n = await quieta(p);
     for (let vez = 0; vez < 3; vez++) {
@@ -325,6 +325,12 @@ export const AJUSTES = {
     const r = repite(texto);
     assert.equal(r.estado, 0, r.avisos);
     assert.deepEqual(r.sumas, await sumas(p), `${p.motor}: the replay presented other pictures (${r.carpeta})`);
+
+    await p.pulsa_boton('otra-vez');
+    await p.en_marcha();
+    await reparte(p);
+    const f = await formas(p);
+    assert.ok(f.en_casillas > 25 * 15 * 9, `${p.motor}: no shapes after «Volver a empezar»: ${JSON.stringify(f)}`);
     assert.deepEqual(p.errores, []);
     await p.cierra();
   },
