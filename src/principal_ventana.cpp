@@ -36,6 +36,7 @@ int main(int argc, char* argv[]) {
         }
     }
     plataforma::instala_maquina_sdl();
+    plataforma::pon_modo_de_escala(ordenes.escala);
     if (grabacion.salida)
         plataforma::empieza_grabacion(std::move(grabacion.salida), programa::VERSION);
     principal();

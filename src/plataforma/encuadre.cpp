@@ -32,27 +32,44 @@ int escala_entera(Tamano area) {
     return std::max(1, std::min(area.ancho / ANCHO, area.alto / ALTO));
 }
 
-Rectangulo encuadre(Tamano dibujable) {
-    Rectangulo r;
-    const int escala = std::min(dibujable.ancho / ANCHO, dibujable.alto / ALTO);
-    if (escala >= 1) {
-        r.ancho = ANCHO * escala;
-        r.alto = ALTO * escala;
-    } else if (static_cast<std::int64_t>(dibujable.ancho) * ALTO <=
-               static_cast<std::int64_t>(dibujable.alto) * ANCHO) {
-        r.ancho = dibujable.ancho;
-        r.alto = dibujable.ancho * ALTO / ANCHO;
-    } else {
-        r.alto = dibujable.alto;
-        r.ancho = dibujable.alto * ANCHO / ALTO;
+Rectangulo encuadre(Tamano area, ModoDeEscala modo, double densidad) {
+    const int ancho = std::max(area.ancho, 0), alto = std::max(area.alto, 0);
+    const int mayor = std::min(ancho, static_cast<int>(std::int64_t{4} * alto / 3));
+    const int k = mayor / ANCHO;
+    // A whole scale gives every picture pixel the same number of device
+    // pixels; where it is much smaller than the fit it wastes the screen, and
+    // under one point a picture pixel (a phone) it is too small to aim at.
+    bool entera = false;
+    switch (modo) {
+    case ModoDeEscala::automatico:
+        entera = k >= 1 && k >= densidad && 20LL * ANCHO * k >= 17LL * mayor;
+        break;
+    case ModoDeEscala::entera:
+        entera = k >= 1;
+        break;
+    case ModoDeEscala::llena:
+        break;
     }
-    r.x = (dibujable.ancho - r.ancho) / 2;
-    r.y = (dibujable.alto - r.alto) / 2;
+    Rectangulo r;
+    if (entera) {
+        r.ancho = ANCHO * k;
+        r.alto = ALTO * k;
+    } else {
+        r.ancho = mayor - mayor % 4;
+        r.alto = r.ancho / 4 * 3;
+    }
+    r.x = (ancho - r.ancho) / 2;
+    r.y = (alto - r.alto) / 2;
     return r;
 }
 
-Punto punto_logico(Punto en_ventana, Tamano ventana, Tamano dibujable) {
-    const Rectangulo r = encuadre(dibujable);
+double densidad_de(Tamano ventana, Tamano dibujable) {
+    if (ventana.ancho <= 0 || dibujable.ancho <= 0) return 1.0;
+    return static_cast<double>(dibujable.ancho) / ventana.ancho;
+}
+
+Punto punto_logico(Punto en_ventana, Tamano ventana, Tamano dibujable, ModoDeEscala modo) {
+    const Rectangulo r = encuadre(dibujable, modo, densidad_de(ventana, dibujable));
     if (ventana.ancho <= 0 || ventana.alto <= 0 || r.ancho <= 0 || r.alto <= 0) return {};
     return {eje_logico(en_ventana.x, ventana.ancho, dibujable.ancho, r.x, r.ancho, ANCHO),
             eje_logico(en_ventana.y, ventana.alto, dibujable.alto, r.y, r.alto, ALTO)};

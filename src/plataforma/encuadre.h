@@ -27,14 +27,19 @@ enum class ModoDeEscala { automatico, entera, llena };
 // so a smaller area still gets the picture at its own size.
 int escala_entera(Tamano area);
 
-// The picture's rectangle in a drawable of this many pixels: the largest
-// whole-number scale that fits, centred, the rest left as black bars. Only a
-// drawable smaller than the picture shrinks it, keeping its proportions.
-Rectangulo encuadre(Tamano dibujable);
+// The picture's rectangle in a free area of this many device pixels, at
+// `densidad` device pixels per point (1 on most screens, 2 on a HiDPI one):
+// the whole scale or the largest 4:3 size that fits, as the mode decides,
+// centred, the rest left as black bars. The fitted width is a multiple of 4,
+// so its height is exactly three quarters of it.
+Rectangulo encuadre(Tamano area, ModoDeEscala modo, double densidad);
+
+// Device pixels per point of a window whose drawable has this size.
+double densidad_de(Tamano ventana, Tamano dibujable);
 
 // The picture pixel under a point of the window. Window coordinates are in
 // points and the drawable in pixels (twice as many on a HiDPI screen); the
 // result is clamped to the picture, so the bars map to its nearest edge.
-Punto punto_logico(Punto en_ventana, Tamano ventana, Tamano dibujable);
+Punto punto_logico(Punto en_ventana, Tamano ventana, Tamano dibujable, ModoDeEscala modo);
 
 } // namespace plataforma

@@ -1,12 +1,20 @@
 #include "linea_de_ordenes.h"
 
 #include <array>
+#include <optional>
 
 #include "programa/version.h"
 
 namespace programa {
 
 namespace {
+
+std::optional<plataforma::ModoDeEscala> modo_de_escala(std::string_view nombre) {
+    if (nombre == "auto") return plataforma::ModoDeEscala::automatico;
+    if (nombre == "entera") return plataforma::ModoDeEscala::entera;
+    if (nombre == "llena") return plataforma::ModoDeEscala::llena;
+    return std::nullopt;
+}
 
 struct Opcion {
     std::string_view largo;
@@ -28,6 +36,17 @@ constexpr std::array OPCIONES = {
                if (valor.empty()) {
                    o.accion = Accion::error;
                    o.motivo = "--graba lleva el nombre de un fichero";
+               }
+           }},
+    Opcion{"--escala", "", "MODO",
+           "cómo llena la imagen la ventana: auto (el de omisión), entera o llena",
+           [](Ordenes& o, std::string_view valor) {
+               if (const auto modo = modo_de_escala(valor)) {
+                   o.escala = *modo;
+               } else {
+                   o.accion = Accion::error;
+                   o.motivo =
+                       "--escala lleva auto, entera o llena, no «" + std::string(valor) + "»";
                }
            }},
 };
@@ -52,19 +71,32 @@ Ordenes rechaza(std::string motivo) {
 Ordenes lee_ordenes(int argc, const char* const argv[]) {
     Ordenes ordenes;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view argumento = argv[i];
+        std::string_view argumento = argv[i];
+        // --opción=valor, as well as --opción valor.
+        std::optional<std::string_view> pegado;
+        if (const auto igual = argumento.find('=');
+            argumento.starts_with("--") && igual != std::string_view::npos) {
+            pegado = argumento.substr(igual + 1);
+            argumento = argumento.substr(0, igual);
+        }
         const Opcion* opcion = busca(argumento);
-        if (opcion == nullptr) return rechaza("opción desconocida: " + std::string(argumento));
+        if (opcion == nullptr) return rechaza("opción desconocida: " + std::string(argv[i]));
         std::string_view valor;
-        if (!opcion->valor.empty()) {
+        if (opcion->valor.empty()) {
+            if (pegado) return rechaza(std::string(argumento) + " no lleva valor");
+        } else if (pegado) {
+            valor = *pegado;
+        } else {
             if (i + 1 == argc)
                 return rechaza("falta " + std::string(opcion->valor) + " tras " +
                                std::string(argumento));
             valor = argv[++i];
         }
-        // Help and version win over anything else on the line.
+        // Help and version win over anything else on the line, but not over
+        // a value the program cannot take.
         const Accion antes = ordenes.accion;
         opcion->aplica(ordenes, valor);
+        if (ordenes.accion == Accion::error) return ordenes;
         if (antes != Accion::juega && ordenes.accion == Accion::juega) ordenes.accion = antes;
     }
     return ordenes;

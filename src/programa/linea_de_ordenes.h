@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "plataforma/encuadre.h"
+
 namespace programa {
 
 enum class Accion {
@@ -22,6 +24,8 @@ struct Ordenes {
     std::string motivo;
     // --graba: the file the session is recorded to, empty for none.
     std::string grabacion;
+    // --escala: how the picture fills the window.
+    plataforma::ModoDeEscala escala = plataforma::ModoDeEscala::automatico;
 };
 
 Ordenes lee_ordenes(int argc, const char* const argv[]);

@@ -10,6 +10,17 @@
 source "$(dirname "$0")/comun_ventana.sh" "$1" "$3"
 GUION=$2
 
+# Whole scales only, so that every picture pixel is a block of its own and
+# the picture can be cut out of the window exactly at every size; the other
+# modes have tests of their own.
+REAL=$JUEGO
+JUEGO=$TRABAJO/juego.sh
+cat >"$JUEGO" <<FIN
+#!/bin/sh
+exec "$REAL" --escala entera
+FIN
+chmod +x "$JUEGO"
+
 # The first prompt, as the same game draws it on the virtual machine.
 printf 'espera 0.5\ncaptura %s\n' "$TRABAJO/pregunta.png" >"$TRABAJO/pregunta.guion"
 "$GUION" "$TRABAJO/pregunta.guion" >/dev/null 2>&1 || true

@@ -38,7 +38,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"la_ultima_gana", {"--help", "--version"}, Accion::muestra_version},
                       Caso{"graba", {"--graba", "partida.guion"}, Accion::juega},
                       Caso{"graba_sin_fichero", {"--graba"}, Accion::error},
-                      Caso{"graba_fichero_vacio", {"--graba", ""}, Accion::error}),
+                      Caso{"graba_fichero_vacio", {"--graba", ""}, Accion::error},
+                      Caso{"graba_pegado", {"--graba=partida.guion"}, Accion::juega},
+                      Caso{"escala", {"--escala", "llena"}, Accion::juega},
+                      Caso{"escala_pegada", {"--escala=entera"}, Accion::juega},
+                      Caso{"escala_desconocida", {"--escala", "grande"}, Accion::error},
+                      Caso{"escala_en_mayusculas", {"--escala=AUTO"}, Accion::error},
+                      Caso{"escala_vacia", {"--escala="}, Accion::error},
+                      Caso{"escala_sin_modo", {"--escala"}, Accion::error},
+                      // A value the program cannot take is an error even beside --help.
+                      Caso{"escala_mala_y_ayuda", {"--escala=x", "--help"}, Accion::error},
+                      Caso{"ayuda_con_valor", {"--help=si"}, Accion::error},
+                      Caso{"igual_sin_guiones", {"escala=llena"}, Accion::error}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
@@ -50,7 +61,7 @@ TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
     const std::string uso(texto, largo);
     std::free(texto);
     EXPECT_EQ(uso.rfind("uso: colorines", 0), 0u) << uso;
-    for (const char* opcion : {"--help", "--version", "--graba FICHERO"})
+    for (const char* opcion : {"--help", "--version", "--graba FICHERO", "--escala MODO"})
         EXPECT_NE(uso.find(opcion), std::string::npos) << opcion;
 }
 
@@ -59,6 +70,35 @@ TEST(LineaDeOrdenes, GrabaTomaElFicheroTalCual) {
     const auto ordenes = programa::lee_ordenes(3, argv);
     EXPECT_EQ(ordenes.accion, Accion::juega);
     EXPECT_EQ(ordenes.grabacion, "-raro $(x) *.guion");
+}
+
+TEST(LineaDeOrdenes, EscalaTomaElModoYGanaLaUltima) {
+    using plataforma::ModoDeEscala;
+    struct {
+        std::vector<const char*> argumentos;
+        ModoDeEscala esperado;
+    } casos[] = {
+        {{}, ModoDeEscala::automatico},
+        {{"--escala", "entera"}, ModoDeEscala::entera},
+        {{"--escala=llena"}, ModoDeEscala::llena},
+        {{"--escala=llena", "--escala", "auto"}, ModoDeEscala::automatico},
+        {{"--escala", "entera", "--escala=llena"}, ModoDeEscala::llena},
+    };
+    for (const auto& c : casos) {
+        std::vector<const char*> argv = {"colorines"};
+        argv.insert(argv.end(), c.argumentos.begin(), c.argumentos.end());
+        const auto ordenes = programa::lee_ordenes(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(ordenes.accion, Accion::juega);
+        EXPECT_EQ(ordenes.escala, c.esperado) << c.argumentos.size() << " arguments";
+    }
+}
+
+TEST(LineaDeOrdenes, UnaEscalaDesconocidaDiceCualYCualesValen) {
+    const char* argv[] = {"colorines", "--escala=grande"};
+    const auto ordenes = programa::lee_ordenes(2, argv);
+    EXPECT_EQ(ordenes.accion, Accion::error);
+    for (const char* parte : {"grande", "auto", "entera", "llena"})
+        EXPECT_NE(ordenes.motivo.find(parte), std::string::npos) << ordenes.motivo;
 }
 
 } // namespace

@@ -28,5 +28,16 @@ grep -q '^uso: ' errores.txt || falla "unknown option: no usage on standard erro
 [ -s salida.txt ] && falla "unknown option: wrote to standard output: $(cat salida.txt)"
 grep -q 'Error de graficos' salida.txt errores.txt && falla "unknown option: the game started"
 
+# A size mode the window does not have, in either spelling.
+for forma in "--escala grande" "--escala=grande"; do
+    # shellcheck disable=SC2086
+    ejecuta $forma; estado=$?
+    [ $estado -eq 2 ] || falla "$forma: status $estado"
+    grep -q 'grande' errores.txt || falla "$forma: no reason on standard error"
+    grep -q '^uso: ' errores.txt || falla "$forma: no usage on standard error"
+    grep -q 'Error de graficos' salida.txt errores.txt && falla "$forma: the game started"
+done
+ejecuta --help; grep -q -- '--escala MODO' salida.txt || falla "--help does not name --escala"
+
 rm -f salida.txt errores.txt
 [ $fallos -eq 0 ]

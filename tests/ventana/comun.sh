@@ -72,8 +72,9 @@ arranca_gestor() {
     reintenta 10 wmctrl -m >/dev/null 2>&1 || falla "openbox did not start"
 }
 
+# arranca_sonda [MODO]: the size mode the window starts in, auto if none.
 arranca_sonda() {
-    "$SONDA" "$ESPERADO" >"$SALIDA" 2>"$TRABAJO/errores" &
+    "$SONDA" "$ESPERADO" "${1:-auto}" >"$SALIDA" 2>"$TRABAJO/errores" &
     SONDA_PID=$!
     espera_linea lista
     VENTANA=$(timeout 10 xdotool search --sync --onlyvisible --pid "$SONDA_PID" --name '^Colorines$' |
@@ -92,6 +93,24 @@ es_tamano() { [ "$(tamano_ventana)" = "$1" ]; }
 
 # The lines of the probe's output that report keys, without the word.
 teclas_recibidas() { sed -n 's/^tecla //p' "$SALIDA" | tr '\n' ' ' | sed 's/ $//'; }
+
+# True when the window shows the picture in $1 (any image the size of the
+# window) within one step per channel: sharp scaling mixes sRGB values
+# exactly, ImageMagick's -scale may round a tie the other way.
+parecido() {
+    xwd -id "$VENTANA" -silent | convert xwd:- png:"$TRABAJO/captura.png" 2>/dev/null || return 1
+    local pico
+    pico=$(compare -metric PAE "$TRABAJO/captura.png" "$1" null: 2>&1) || true
+    [ "${pico%% *}" -le 257 ] 2>/dev/null
+}
+
+# The picture $1 as the window shows it in a free area of $2 x $3: at the
+# size $4 x $5 with its top-left corner at ($6, $7), as ImageMagick makes it
+# (each pixel repeated, then reduced by area), on black. Saved in $8.
+escalada_como_imagemagick() {
+    convert -size "${2}x${3}" xc:black \( "$1" -scale 200% -scale "${4}x${5}!" \) \
+        -geometry "+${6}+${7}" -composite png:"$8"
+}
 
 # True when the window shows exactly the picture in $1 (any image the size
 # of the window).

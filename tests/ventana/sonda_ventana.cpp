@@ -5,9 +5,13 @@
 // which a button changed:
 //   tecla CODE
 //   boton READ X Y B1 B2      (READ counts every read, so consecutive reads show)
-// The key 'w' makes it wait for the next key in getch, printing "esperando".
+// The key 'w' makes it wait for the next key in getch, printing "esperando";
+// the keys 'A', 'E' and 'L' change the size mode to auto, entera and llena.
+// A second argument names the mode the window starts in.
+//   sonda_ventana ESPERADO.png [auto|entera|llena]
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "juego/raton.h"
 #include "plataforma/consola.h"
@@ -46,9 +50,18 @@ void dibuja_cuadro() {
     }
 }
 
+ModoDeEscala modo_de(std::string_view nombre) {
+    if (nombre == "entera") return ModoDeEscala::entera;
+    if (nombre == "llena") return ModoDeEscala::llena;
+    return ModoDeEscala::automatico;
+}
+
 void muestra_tecla() {
     const int c = getch();
     di("tecla %ld\n", c);
+    if (c == 'A') pon_modo_de_escala(ModoDeEscala::automatico);
+    if (c == 'E') pon_modo_de_escala(ModoDeEscala::entera);
+    if (c == 'L') pon_modo_de_escala(ModoDeEscala::llena);
     if (c == 'w') {
         di("esperando\n");
         di("tecla %ld\n", getch());
@@ -58,6 +71,8 @@ void muestra_tecla() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before the machine exists, as the program's command line does.
+    if (argc > 2) pon_modo_de_escala(modo_de(argv[2]));
     instala_maquina_sdl();
     int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");

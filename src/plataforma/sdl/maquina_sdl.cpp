@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "../cp437.h"
 #include "../encuadre.h"
+#include "../escalado.h"
 #include "../grabadora.h"
 #include "../maquina.h"
 #include "teclado_sdl.h"
@@ -51,6 +53,46 @@ bool hay_pantalla_visible() {
     return true;
 }
 
+// The sharp scaler mixes each byte of a pixel on its own: the window's own
+// pixels qualify when each colour is a whole byte.
+bool colores_de_un_byte(const SDL_PixelFormat& formato) {
+    return formato.BytesPerPixel == 4 && formato.Rloss == 0 && formato.Gloss == 0 &&
+           formato.Bloss == 0 && formato.Rshift % 8 == 0 && formato.Gshift % 8 == 0 &&
+           formato.Bshift % 8 == 0;
+}
+
+bool es_escala_entera(const Rectangulo& r) {
+    return r.ancho >= ANCHO && r.ancho % ANCHO == 0 && r.alto == r.ancho / ANCHO * ALTO;
+}
+
+// The smallest rectangle of the picture that holds every pixel that differs.
+Rectangulo parte_cambiada(const Pixeles& antes, const Pixeles& ahora) {
+    int x0 = ANCHO, x1 = 0, y0 = ALTO, y1 = 0;
+    for (int y = 0; y < ALTO; ++y) {
+        const std::uint8_t* a = antes.data() + static_cast<std::ptrdiff_t>(y) * ANCHO;
+        const std::uint8_t* b = ahora.data() + static_cast<std::ptrdiff_t>(y) * ANCHO;
+        if (std::memcmp(a, b, ANCHO) == 0) continue;
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+        int primera = 0, ultima = ANCHO;
+        while (a[primera] == b[primera])
+            ++primera;
+        while (a[ultima - 1] == b[ultima - 1])
+            --ultima;
+        x0 = std::min(x0, primera);
+        x1 = std::max(x1, ultima);
+    }
+    if (y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The device pixels, from the picture's edge, that show any of the picture
+// pixels [desde, desde + cuantos) at a size of `tamano`.
+void pixeles_que_muestran(int desde, int cuantos, int tamano, int logico, int& inicio, int& fin) {
+    inicio = static_cast<int>(std::int64_t{desde} * tamano / logico);
+    fin = static_cast<int>((std::int64_t{desde + cuantos} * tamano + logico - 1) / logico);
+}
+
 std::uint16_t bit_de_boton(Uint8 boton) {
     switch (boton) {
     case SDL_BUTTON_LEFT:
@@ -64,10 +106,17 @@ std::uint16_t bit_de_boton(Uint8 boton) {
     }
 }
 
+class MaquinaSdl;
+// The machine pon_modo_de_escala reaches, and the mode it asked for before
+// there was one.
+MaquinaSdl* instalada = nullptr;
+ModoDeEscala modo_pedido = ModoDeEscala::automatico;
+
 class MaquinaSdl final : public Maquina {
   public:
     MaquinaSdl();
     ~MaquinaSdl() override {
+        if (instalada == this) instalada = nullptr;
         // At the program's end the window goes with the process (termina).
         if (!terminando_) cierra();
     }
@@ -85,6 +134,8 @@ class MaquinaSdl final : public Maquina {
     int lee_consola() override { return lee_tecla_de_terminal(); }
     void borra_consola() override;
     [[noreturn]] void termina(int estado) override;
+
+    void pon_modo(ModoDeEscala modo);
 
   private:
     // The window was closed: the program ends at once, with status 0.
@@ -107,8 +158,14 @@ class MaquinaSdl final : public Maquina {
     void alterna_pantalla_completa();
     void aplica_puntero(bool visible);
     Tamano tamano_dibujable();
+    Rectangulo encuadre_en(Tamano dibujable);
     void pinta_en_la_textura(const Pixeles& pixeles);
+    bool pinta_la_textura_escalada(const Rectangulo& r);
     void pinta_en_la_superficie(const Pixeles& pixeles);
+    void presenta_en_la_superficie(const Pixeles& pixeles);
+    bool pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
+                                      SDL_Rect& pintado);
+    std::array<std::uint32_t, 16> colores_de(const SDL_PixelFormat* formato) const;
     void repinta();
     void repinta_si_hace_falta();
     void marca_primer_fotograma();
@@ -122,6 +179,16 @@ class MaquinaSdl final : public Maquina {
     SDL_Window* ventana_ = nullptr;
     SDL_Renderer* pintor_ = nullptr;
     SDL_Texture* textura_ = nullptr;
+    // At sizes that are not whole scales the renderer is given the picture
+    // at its size, sharp, made from `ultima_`: a texture of the shown size,
+    // remade when that size changes and filled again after each present.
+    SDL_Texture* textura_escalada_ = nullptr;
+    Tamano escalada_;
+    bool escalada_al_dia_ = false;
+    // The last picture presented: what a repaint shows at a new size or in
+    // a new mode.
+    Pixeles ultima_{};
+    ModoDeEscala modo_ = ModoDeEscala::automatico;
     // The texture (or the window's own pixels) keeps the last picture, so
     // the window can be repainted on its own (exposed, resized) without the
     // game drawing again.
@@ -145,9 +212,9 @@ class MaquinaSdl final : public Maquina {
     Punto origen_medido_;
     bool puntero_del_escritorio_ = false;
     bool primer_fotograma_marcado_ = false;
-    // COLORINES_TRAZA=1: button events and presents on standard error, with
-    // their calendar time, for measuring the time from a click to its frame;
-    // each present with its picture's checksum.
+    // COLORINES_TRAZA=1: key and button events and presents on standard
+    // error, with their calendar time, for measuring the time from a key or
+    // a click to its frame; each present with its picture's checksum.
     bool traza_ = false;
 };
 
@@ -161,7 +228,8 @@ MaquinaSdl::MaquinaSdl()
 
 bool MaquinaSdl::abre_pantalla() {
     if (ventana_ != nullptr) return true;
-    // Whole-number scales only, pixels kept square and sharp.
+    // The renderer scales only by whole numbers, which nearest neighbour
+    // does exactly; other sizes come scaled already.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The click that brings the window forward is a click of the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -219,7 +287,7 @@ bool MaquinaSdl::crea_pintor() {
         pintor_ = nullptr;
         // Colours are written a whole pixel at a time.
         const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
-        if (superficie != nullptr && superficie->format->BytesPerPixel == 4) {
+        if (superficie != nullptr && colores_de_un_byte(*superficie->format)) {
             en_la_superficie_ = true;
             return true;
         }
@@ -250,6 +318,8 @@ bool MaquinaSdl::crea_textura() {
 }
 
 void MaquinaSdl::cierra() {
+    if (textura_escalada_ != nullptr) SDL_DestroyTexture(textura_escalada_);
+    textura_escalada_ = nullptr;
     if (textura_ != nullptr) SDL_DestroyTexture(textura_);
     if (pintor_ != nullptr) SDL_DestroyRenderer(pintor_);
     if (ventana_ != nullptr) SDL_DestroyWindow(ventana_);
@@ -265,15 +335,15 @@ void MaquinaSdl::cierra() {
 }
 
 void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
-    if (en_la_superficie_) {
-        pinta_en_la_superficie(pixeles);
-    } else if (textura_ != nullptr) {
-        pinta_en_la_textura(pixeles);
-    } else {
-        return;
-    }
+    if (!en_la_superficie_ && textura_ == nullptr) return;
     aplica_puntero(puntero_visible);
-    repinta();
+    if (en_la_superficie_) {
+        presenta_en_la_superficie(pixeles);
+    } else {
+        ultima_ = pixeles;
+        pinta_en_la_textura(ultima_);
+        repinta();
+    }
     marca_primer_fotograma();
     if (traza_) {
         // The picture's checksum, as the runner's trace gives it, so that a
@@ -298,21 +368,96 @@ void MaquinaSdl::pinta_en_la_textura(const Pixeles& pixeles) {
         }
         SDL_UnlockTexture(textura_);
     }
+    escalada_al_dia_ = false;
 }
 
-// Each row of the picture is turned into colours once, as wide as the scale
-// makes it, and copied down for the rest of its height; the bars around it
-// are filled black.
-void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
+// The picture at the size it is shown, for the renderer to copy as it is.
+bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
+    if (textura_escalada_ == nullptr || escalada_.ancho != r.ancho || escalada_.alto != r.alto) {
+        if (textura_escalada_ != nullptr) SDL_DestroyTexture(textura_escalada_);
+        textura_escalada_ = SDL_CreateTexture(pintor_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, r.ancho, r.alto);
+        if (textura_escalada_ == nullptr) return false;
+        SDL_SetTextureScaleMode(textura_escalada_, SDL_ScaleModeNearest);
+        escalada_ = {r.ancho, r.alto};
+        escalada_al_dia_ = false;
+    }
+    if (escalada_al_dia_) return true;
+    void* destino = nullptr;
+    int paso = 0;
+    if (SDL_LockTexture(textura_escalada_, nullptr, &destino, &paso) != 0) return false;
+    escala_nitida(ultima_, argb_, escalada_, {0, 0, r.ancho, r.alto},
+                  static_cast<std::uint32_t*>(destino), paso / 4);
+    SDL_UnlockTexture(textura_escalada_);
+    escalada_al_dia_ = true;
+    return true;
+}
+
+// Only what changed since the last present is painted and handed to the
+// display: a click redraws a cell or the counter box, and a whole screen of
+// 3840 x 2160 is 33 MB to scale and to send. A window of another size, a new
+// mode or an exposed window needs all of it.
+void MaquinaSdl::presenta_en_la_superficie(const Pixeles& pixeles) {
+    const Rectangulo cambio = parte_cambiada(ultima_, pixeles);
+    ultima_ = pixeles;
     SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
-    if (superficie == nullptr || superficie->format->BytesPerPixel != 4) return;
+    if (superficie == nullptr) return;
+    const bool al_dia =
+        superficie->w == pintada_.ancho && superficie->h == pintada_.alto && !repintar_;
+    if (!al_dia) {
+        pinta_en_la_superficie(ultima_);
+        repintar_ = false;
+        SDL_UpdateWindowSurface(ventana_);
+        return;
+    }
+    SDL_Rect pintado{};
+    if (cambio.ancho > 0 && pinta_parte_en_la_superficie(*superficie, cambio, pintado))
+        SDL_UpdateWindowSurfaceRects(ventana_, &pintado, 1);
+}
+
+bool MaquinaSdl::pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
+                                              SDL_Rect& pintado) {
+    if (!colores_de_un_byte(*superficie.format) || superficie.pitch % 4 != 0) return false;
+    const Rectangulo r = encuadre_en({superficie.w, superficie.h});
+    Rectangulo parte;
+    int fin_x = 0, fin_y = 0;
+    pixeles_que_muestran(cambio.x, cambio.ancho, r.ancho, ANCHO, parte.x, fin_x);
+    pixeles_que_muestran(cambio.y, cambio.alto, r.alto, ALTO, parte.y, fin_y);
+    parte.ancho = std::min(fin_x, r.ancho) - parte.x;
+    parte.alto = std::min(fin_y, r.alto) - parte.y;
+    if (parte.ancho <= 0 || parte.alto <= 0) return false;
+    if (SDL_MUSTLOCK(&superficie) && SDL_LockSurface(&superficie) != 0) return false;
+    auto* destino = reinterpret_cast<std::uint32_t*>(
+        static_cast<std::uint8_t*>(superficie.pixels) +
+        static_cast<std::ptrdiff_t>(r.y + parte.y) * superficie.pitch +
+        static_cast<std::ptrdiff_t>(r.x + parte.x) * 4);
+    escala_nitida(ultima_, colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
+                  superficie.pitch / 4);
+    if (SDL_MUSTLOCK(&superficie)) SDL_UnlockSurface(&superficie);
+    pintado = {r.x + parte.x, r.y + parte.y, parte.ancho, parte.alto};
+    return true;
+}
+
+std::array<std::uint32_t, 16> MaquinaSdl::colores_de(const SDL_PixelFormat* formato) const {
     std::array<std::uint32_t, 16> colores{};
     for (std::size_t i = 0; i < colores.size(); ++i) {
-        colores[i] = SDL_MapRGB(superficie->format, static_cast<Uint8>(PALETA[i] >> 16),
+        colores[i] = SDL_MapRGB(formato, static_cast<Uint8>(PALETA[i] >> 16),
                                 static_cast<Uint8>(PALETA[i] >> 8), static_cast<Uint8>(PALETA[i]));
     }
-    const Rectangulo r = encuadre({superficie->w, superficie->h});
-    const int escala = r.ancho / ANCHO;
+    return colores;
+}
+
+// At a whole scale each row of the picture is turned into colours once, as
+// wide as the scale makes it, and copied down for the rest of its height;
+// at other sizes the sharp scaler writes straight into the window's pixels.
+// The bars around it are filled black.
+void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
+    SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
+    if (superficie == nullptr || !colores_de_un_byte(*superficie->format) ||
+        superficie->pitch % 4 != 0)
+        return;
+    const std::array<std::uint32_t, 16> colores = colores_de(superficie->format);
+    const Rectangulo r = encuadre_en({superficie->w, superficie->h});
     const SDL_Rect barras[] = {{0, 0, superficie->w, r.y},
                                {0, r.y + r.alto, superficie->w, superficie->h - r.y - r.alto},
                                {0, r.y, r.x, r.alto},
@@ -321,10 +466,18 @@ void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
         if (barra.w > 0 && barra.h > 0) SDL_FillRect(superficie, &barra, colores[0]);
     }
     if (SDL_MUSTLOCK(superficie) && SDL_LockSurface(superficie) != 0) return;
-    const std::uint8_t* origen = pixeles.data();
     auto* fila = static_cast<std::uint8_t*>(superficie->pixels) +
                  static_cast<std::ptrdiff_t>(r.y) * superficie->pitch +
                  static_cast<std::ptrdiff_t>(r.x) * 4;
+    if (!es_escala_entera(r)) {
+        escala_nitida(pixeles, colores, {r.ancho, r.alto}, {0, 0, r.ancho, r.alto},
+                      reinterpret_cast<std::uint32_t*>(fila), superficie->pitch / 4);
+        if (SDL_MUSTLOCK(superficie)) SDL_UnlockSurface(superficie);
+        pintada_ = {superficie->w, superficie->h};
+        return;
+    }
+    const int escala = r.ancho / ANCHO;
+    const std::uint8_t* origen = pixeles.data();
     for (int y = 0; y < ALTO; ++y) {
         auto* destino = reinterpret_cast<std::uint32_t*>(fila);
         for (int x = 0; x < ANCHO; ++x) {
@@ -363,6 +516,23 @@ void MaquinaSdl::aplica_puntero(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+Rectangulo MaquinaSdl::encuadre_en(Tamano dibujable) {
+    Tamano puntos;
+    SDL_GetWindowSize(ventana_, &puntos.ancho, &puntos.alto);
+    return encuadre(dibujable, modo_, densidad_de(puntos, dibujable));
+}
+
+void MaquinaSdl::pon_modo(ModoDeEscala modo) {
+    if (modo == modo_) return;
+    modo_ = modo;
+    if (ventana_ == nullptr) return;
+    // Painted again from the last picture, at once: the game's screen and
+    // its count of frames are left as they are.
+    pintada_ = {};
+    escalada_al_dia_ = false;
+    repinta();
+}
+
 Tamano MaquinaSdl::tamano_dibujable() {
     Tamano t;
     if (pintor_ != nullptr) {
@@ -377,29 +547,33 @@ void MaquinaSdl::repinta() {
     repintar_ = false;
     if (en_la_superficie_) {
         // A window of another size has new pixels with no picture in them:
-        // they are painted from the screen at once, so the window is never
-        // left blank until the game next draws. Repaints happen only at the
-        // game's polls, where the screen holds what the next present shows;
-        // nothing is presented, so the frames the game counts stay its own.
+        // they are painted from the last picture at once, so the window is
+        // never left blank until the game next draws; nothing is presented,
+        // so the frames the game counts stay its own.
         const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
         if (superficie == nullptr) return;
         if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto)
-            pinta_en_la_superficie(pantalla().pixeles);
+            pinta_en_la_superficie(ultima_);
         SDL_UpdateWindowSurface(ventana_);
         return;
     }
     if (pintor_ == nullptr) return;
     int ancho = 0, alto = 0;
     if (SDL_GetRendererOutputSize(pintor_, &ancho, &alto) != 0) return;
-    const Rectangulo r = encuadre({ancho, alto});
+    const Rectangulo r = encuadre_en({ancho, alto});
     const SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
+    SDL_Texture* origen = textura_;
+    if (!es_escala_entera(r) && r.ancho > 0 && r.alto > 0) {
+        if (!pinta_la_textura_escalada(r)) return;
+        origen = textura_escalada_;
+    }
     // The bars only: where the picture covers the window, clearing first
     // would fill every pixel twice.
     if (r.x != 0 || r.y != 0 || r.ancho != ancho || r.alto != alto) {
         SDL_SetRenderDrawColor(pintor_, 0, 0, 0, 255);
         SDL_RenderClear(pintor_);
     }
-    SDL_RenderCopy(pintor_, textura_, nullptr, &destino);
+    SDL_RenderCopy(pintor_, origen, nullptr, &destino);
     SDL_RenderPresent(pintor_);
 }
 
@@ -481,6 +655,7 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         // Textures are lost with the device: the game's picture is sent
         // again at the next pacing point.
         if (!en_la_superficie_ && !crea_textura()) termina(1);
+        escalada_al_dia_ = false;
         pantalla().cambiada = true;
         return true;
     default:
@@ -527,7 +702,10 @@ bool MaquinaSdl::atiende_tecla(const SDL_KeyboardEvent& e) {
 
 void MaquinaSdl::atiende_texto(const char* texto) {
     for (const char32_t c : decodifica_utf8(texto)) {
-        if (const auto byte = a_cp437(c)) teclas().pon(*byte);
+        if (const auto byte = a_cp437(c)) {
+            teclas().pon(*byte);
+            traza("tecla");
+        }
     }
 }
 
@@ -545,7 +723,7 @@ void MaquinaSdl::mide_ventana(int ancho, int alto) {
 }
 
 void MaquinaSdl::mueve_raton(int x, int y) {
-    const Punto p = punto_logico({x, y}, ventana_medida_, dibujable_medido_);
+    const Punto p = punto_logico({x, y}, ventana_medida_, dibujable_medido_, modo_);
     raton().mueve(p.x, p.y);
 }
 
@@ -608,7 +786,15 @@ void MaquinaSdl::termina(int estado) {
 } // namespace
 
 void instala_maquina_sdl() {
-    instala_maquina(std::make_unique<MaquinaSdl>());
+    auto maquina = std::make_unique<MaquinaSdl>();
+    maquina->pon_modo(modo_pedido);
+    instalada = maquina.get();
+    instala_maquina(std::move(maquina));
+}
+
+void pon_modo_de_escala(ModoDeEscala modo) {
+    modo_pedido = modo;
+    if (instalada != nullptr) instalada->pon_modo(modo);
 }
 
 } // namespace plataforma

@@ -2,9 +2,17 @@
 // system's clocks. This header does not include SDL.
 #pragma once
 
+#include "../encuadre.h"
+
 namespace plataforma {
 
 // Installs the window machine. The window itself opens with initgraph.
 void instala_maquina_sdl();
+
+// How the picture fills the window, from its first resize on (it opens at a
+// whole scale whatever the mode). Callable before the window opens and at
+// any time after: a change repaints the window from the last picture, and
+// is neither a present nor a change of the game's screen.
+void pon_modo_de_escala(ModoDeEscala modo);
 
 } // namespace plataforma
