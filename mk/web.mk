@@ -1,7 +1,8 @@
 # The browser edition: the game in a web page, built by Debian's emscripten.
 #   make web              build-web/sitio, a folder of static files for any web host
 #   make play-web         builds it, serves it on 127.0.0.1 and opens the desktop's browser
-#   make prueba-web       the page in headless Chromium, driven by playwright-core (part of make test)
+#   make prueba-web       the page in headless Chromium (playwright-core), and in Firefox (puppeteer-core)
+#                         and WebKit (WebKitWebDriver) too (part of make test)
 #   make bench-web        sizes, load time, idle CPU and input latency (part of make bench)
 .PHONY: deps-web deps-web-pruebas deps-npm web play-web prueba-web prueba-estatica-web bench-web
 
@@ -36,8 +37,15 @@ web: deps-web build
 play-web: web
 	tools/sirve_web.sh $(WEB_SITIO) $(WEB_PUERTO)
 
+# Chromium's suite, on its paused clock, beside the one of every engine
+# (cada_motor.mjs), which mostly waits on the real clock; the second one's
+# report is kept apart and shown after the first, not mixed into it.
+WEB_CADA_MOTOR := build-web/cada_motor.txt
 prueba-web: deps-web-pruebas web
-	node tests/web/pruebas.mjs $(WEB_SITIO) build/colorines-guion build/colorines-icono $(WEB_LICENCIA)
+	set +e; node tests/web/cada_motor.mjs $(WEB_SITIO) build/colorines-guion >$(WEB_CADA_MOTOR) 2>&1 & motores=$$!; \
+	node tests/web/pruebas.mjs $(WEB_SITIO) build/colorines-guion build/colorines-icono $(WEB_LICENCIA); cromo=$$?; \
+	wait $$motores; cada=$$?; cat $(WEB_CADA_MOTOR); \
+	echo "prueba-web: chromium's suite $$cromo, every engine's $$cada"; [ $$cromo = 0 ] && [ $$cada = 0 ]
 
 bench-web: deps-web-pruebas web
 	node bench/web/bench_web.mjs $(WEB_SITIO)

@@ -429,7 +429,10 @@
   if (pagina.sumas) {
     window.colorines_prueba = {
       sumas: function () { return pagina.sumas.slice(); },
-      grabado: function () { return sesion.cadena; }
+      grabado: function () { return sesion.cadena; },
+      // What «Descargar la partida» saves, for the engines whose driver
+      // cannot catch a download.
+      texto: function () { return partida_a_descargar(); }
     };
   }
 

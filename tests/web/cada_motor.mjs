@@ -1,0 +1,553 @@
+// The page in Firefox and WebKit as well as Chromium, each driven through
+// motores.mjs. Firefox and WebKit have no paused clock: there the game runs
+// on the real clock, as for a player, and each test is judged by what the
+// page shows (its canvas read back, its end panel, its screenshots), never by
+// a time. The proof that every engine plays the very game the runner plays is
+// a session's recording: played on the page, replayed by colorines-guion, to
+// the same pictures (Chromium takes part in that one too; its other tests,
+// on a paused clock, are in pruebas.mjs).
+//
+// What stays in Chromium, and why:
+// - touch: Firefox emulates no touch screen, and WebKit's driver turns touch
+//   actions into mouse events;
+// - what needs a given deal or a given second (the countdown to a loss, the
+//   runner's pixels at a fixed time): only Playwright pauses the clock.
+// What WebKit's driver cannot do, and what is done instead (see motores.mjs):
+// no script before the page's own, so the test without IndexedDB serves a
+// copy of the site that loads one of its own first, in every engine alike;
+// switching tabs leaves every tab visible, so its window is minimised to
+// hide the page; its device pixel ratio comes from GDK_SCALE, whole numbers
+// only, for a whole browser.
+//   node tests/web/cada_motor.mjs SITIO COLORINES_GUION
+// COLORINES_MOTORES=firefox,webkit runs only those.
+import { describe, test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+import { lanza_motor, MOTORES } from './motores.mjs';
+import { sirve } from './navegador.mjs';
+import { ANCHO, ALTO, PALETA } from './guion.mjs';
+import { lee_png } from './png.mjs';
+
+const [sitio, guion_bin] = process.argv.slice(2).map(a => resolve(a));
+if (!sitio || !guion_bin) {
+  console.error('uso: cada_motor.mjs SITIO COLORINES_GUION');
+  process.exit(2);
+}
+const elegidos = process.env.COLORINES_MOTORES ? process.env.COLORINES_MOTORES.split(',') : MOTORES;
+const espera_ms = ms => new Promise(r => setTimeout(r, ms));
+
+let servidor;
+before(async () => { servidor = await sirve(sitio); });
+after(async () => { await servidor?.para(); });
+
+// --- The runner ------------------------------------------------------------
+
+// A script replayed by the runner with its trace on: its status, the
+// checksums of the pictures it presented, and its final.png if it wrote one.
+function repite(texto) {
+  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-motor-'));
+  writeFileSync(join(carpeta, 'partida.guion'), texto);
+  const r = spawnSync(guion_bin, ['partida.guion'], {
+    cwd: carpeta, encoding: 'utf8', env: { ...process.env, COLORINES_TRAZA: '1' },
+  });
+  const sumas = r.stderr.split('\n').filter(l => l.startsWith('presenta ')).map(l => l.split(' ')[2]);
+  const avisos = r.stderr.split('\n').filter(l => l && !l.startsWith('presenta ')).join('\n');
+  const png = join(carpeta, 'final.png');
+  return { estado: r.status, sumas, avisos, final: existsSync(png) ? lee_png(readFileSync(png)) : null, carpeta };
+}
+
+// The prompt's picture does not depend on the clock: its checksum, as the
+// runner presents it first.
+const SUMA_DE_LA_PREGUNTA = (() => {
+  let suma = null;
+  return () => suma = suma || repite('espera 0.5\n').sumas[0];
+})();
+
+// --- The board, read from the canvas ---------------------------------------
+
+// Cells of 20 pixels from (100, 100), 25 columns of 15; [i][j] at i * 15 + j.
+const COLUMNAS = 25, FILAS = 15;
+const centro = (i, j) => [110 + 20 * i, 110 + 20 * j];
+
+function tablero_en_la_pagina() {
+  const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
+  const t = [];
+  for (let i = 0; i < 25; i++) {
+    for (let j = 0; j < 15; j++) {
+      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
+      t.push((d[k] << 16) | (d[k + 1] << 8) | d[k + 2]);
+    }
+  }
+  return t;
+}
+
+const tablero = async p => (await p.evalua(tablero_en_la_pagina)).map(rgb => PALETA.indexOf(rgb));
+
+// The same region of the canvas, as one string, to tell whether it changed.
+function region_en_la_pagina([x0, y0, x1, y1]) {
+  const d = document.getElementById('pantalla').getContext('2d').getImageData(x0, y0, x1 - x0 + 1, y1 - y0 + 1).data;
+  let s = '';
+  for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(65 + (d[i] >> 4), 65 + (d[i + 1] >> 4), 65 + (d[i + 2] >> 4));
+  return s;
+}
+const region = (p, r) => p.evalua(region_en_la_pagina, r);
+const CONTADOR = [280, 30, 400, 70];
+const LINEA_DE_LA_PAUSA = [0, 440, 639, 460];
+
+// The group of cell [i][j]: same colour, through shared sides.
+function grupo(t, i, j) {
+  const c = t[i * FILAS + j], visto = new Set(), pila = [[i, j]];
+  while (pila.length) {
+    const [a, b] = pila.pop();
+    const k = a * FILAS + b;
+    if (a < 0 || a >= COLUMNAS || b < 0 || b >= FILAS || visto.has(k) || t[k] !== c) continue;
+    visto.add(k);
+    pila.push([a + 1, b], [a - 1, b], [a, b + 1], [a, b - 1]);
+  }
+  return visto;
+}
+
+// Where the board comes to rest: every column packed to the bottom in its
+// order, the empty columns closed up towards column 0.
+function asentado(t) {
+  const columnas = [];
+  for (let i = 0; i < COLUMNAS; i++) {
+    const llenas = t.slice(i * FILAS, (i + 1) * FILAS).filter(c => c !== 0);
+    if (llenas.length) columnas.push([...Array(FILAS - llenas.length).fill(0), ...llenas]);
+  }
+  while (columnas.length < COLUMNAS) columnas.push(Array(FILAS).fill(0));
+  return columnas.flat();
+}
+
+function sin(t, celdas) {
+  const u = t.slice();
+  for (const k of celdas) u[k] = 0;
+  return u;
+}
+
+// A cell of a group of at least two; the first such from the bottom-right,
+// so that columns fall and, sooner or later, close up.
+function un_grupo(t) {
+  for (let i = COLUMNAS - 1; i >= 0; i--) {
+    for (let j = FILAS - 1; j >= 0; j--) {
+      if (t[i * FILAS + j] !== 0 && grupo(t, i, j).size >= 2) return [i, j];
+    }
+  }
+  throw new Error('no group on the board');
+}
+
+// The board as the page shows it, once it equals what is awaited.
+async function espera_tablero(p, esperado, que) {
+  const hasta = Date.now() + 10000;
+  let visto;
+  while (Date.now() < hasta) {
+    visto = await tablero(p);
+    if (visto.every((c, k) => c === esperado[k])) return visto;
+    await espera_ms(50);
+  }
+  assert.deepEqual(visto, esperado, `${p.motor}: ${que}`);
+}
+
+// A click on a group, and the board settled as the rules have it.
+async function quita_un_grupo(p) {
+  const t = await tablero(p);
+  const [i, j] = un_grupo(t);
+  await p.clic(...centro(i, j));
+  return espera_tablero(p, asentado(sin(t, grupo(t, i, j))), `the group at [${i}][${j}] removed and settled`);
+}
+
+async function espera_cambio(p, r, antes, que) {
+  const hasta = Date.now() + 5000;
+  while (Date.now() < hasta) {
+    if (await region(p, r) !== antes) return;
+    await espera_ms(30);
+  }
+  assert.fail(`${p.motor}: ${que}`);
+}
+
+// --- The page --------------------------------------------------------------
+
+const pagina_de = (motor, opciones = {}) =>
+  motor.abre(servidor.direccion + '?prueba', opciones).then(async p => { await p.en_marcha(); return p; });
+
+// The prompt, as the page first presented it.
+async function en_la_pregunta(p) {
+  await p.espera_a(() => window.colorines_prueba.sumas().length > 0, null, { que: 'a first picture' });
+}
+
+// A game dealt: every cell of the board has a colour.
+async function una_partida(motor, opciones) {
+  const p = await pagina_de(motor, opciones);
+  await en_la_pregunta(p);
+  await p.tecla('S');
+  await p.espera_a(() => {
+    const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
+    for (let i = 0; i < 25; i++) for (let j = 0; j < 15; j++) {
+      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
+      if (!(d[k] | d[k + 1] | d[k + 2])) return false;
+    }
+    return true;
+  }, null, { que: 'the deal' });
+  return p;
+}
+
+// The size rule, in one place, worked out independently of the page: k device
+// pixels per picture pixel, k the largest whole number that fits, unless that
+// is under 640 CSS pixels wide; then the largest 4:3 size that fits.
+function tamano_esperado(ancho, alto, dpr) {
+  const k = Math.floor(Math.min(Math.floor(ancho * dpr) / 640, Math.floor(alto * dpr) / 480));
+  if (k >= 1 && 640 * k / dpr >= 640) return { k, dispositivo: 640 * k };
+  let w = Math.min(Math.floor(ancho * dpr), Math.floor(Math.floor(alto * dpr) * 4 / 3));
+  w -= w % 4;
+  return { k: null, dispositivo: w };
+}
+
+// A screenshot's pixels over the picture against the canvas: pixels not in
+// the palette (smoothing), and, at a whole scale, pixels that are not the
+// picture pixel they cover.
+function mira_captura(png, lienzo, zona, k) {
+  const paletas = new Set(PALETA);
+  let fuera = 0, mal = 0;
+  for (let y = 0; y < zona.alto; y++) {
+    for (let x = 0; x < zona.ancho; x++) {
+      const rgb = png.rgb(zona.x + x, zona.y + y);
+      if (!paletas.has(rgb)) { fuera++; continue; }
+      if (k && rgb !== PALETA[parseInt(lienzo[Math.floor(y / k) * ANCHO + Math.floor(x / k)], 16)]) mal++;
+    }
+  }
+  return { fuera, mal };
+}
+
+// --- The tests of each engine ----------------------------------------------
+
+// On the real clock, what the page shows. Each takes the engine and gives
+// nothing; a failure names the engine.
+const EN_TIEMPO_REAL = {
+  'the prompt is the runner\'s; S deals a game and s does not': async motor => {
+    const p = await pagina_de(motor);
+    await en_la_pregunta(p);
+    assert.equal((await p.evalua(() => window.colorines_prueba.sumas()))[0], SUMA_DE_LA_PREGUNTA());
+    const pregunta = await p.lee_lienzo();
+    await p.tecla('s');
+    await espera_ms(300);
+    assert.equal(await p.lee_lienzo(), pregunta, 's left the prompt');
+    // The game presents its prompt again, unchanged, after a key it does not take.
+    assert.deepEqual([...new Set(await p.evalua(() => window.colorines_prueba.sumas()))], [SUMA_DE_LA_PREGUNTA()],
+      's changed the picture');
+    await p.tecla('S');
+    await p.espera_a(() => window.colorines_prueba.sumas().length > 1, null, { que: 'the game after S' });
+    await p.cierra();
+  },
+
+  'clicks remove groups and the board settles; the counter arms a bomb, which empties its one cell': async motor => {
+    const p = await una_partida(motor);
+    await quita_un_grupo(p);
+    await quita_un_grupo(p);
+    const contador = await region(p, CONTADOR);
+    await p.clic(340, 50);
+    await espera_cambio(p, CONTADOR, contador, 'the counter did not show bomb mode');
+    const t = await tablero(p);
+    const k = t.findIndex(c => c !== 0);
+    await p.clic(...centro(Math.floor(k / FILAS), k % FILAS));
+    await espera_tablero(p, asentado(sin(t, [k])), 'the bomb\'s cell emptied, alone');
+    assert.notEqual(await region(p, CONTADOR), contador, 'one bomb fewer on the counter');
+    assert.deepEqual(p.errores, []);
+    await p.cierra();
+  },
+
+  'P pauses the game until a key': async motor => {
+    const p = await una_partida(motor);
+    const linea = await region(p, LINEA_DE_LA_PAUSA);
+    await p.tecla('P');
+    await espera_cambio(p, LINEA_DE_LA_PAUSA, linea, 'no pause message');
+    // Paused, the game reads no input but a key: a click on a group stays
+    // where it is until then.
+    const pausada = await p.evalua(() => window.colorines_prueba.sumas().length);
+    await espera_ms(300);
+    assert.equal(await p.evalua(() => window.colorines_prueba.sumas().length), pausada, 'the game went on in its pause');
+    await p.tecla('a');
+    await p.espera_a(r => window.colorines_prueba.sumas().length > r, pausada, { que: 'the game to go on' });
+    await quita_un_grupo(p);
+    await p.cierra();
+  },
+
+  'Esc and N end the program with their statuses on the end panel; «Volver a empezar» starts afresh': async motor => {
+    const casos = [
+      { como: 'Esc at the prompt', partida: false, tecla: 'Escape', estado: 0 },
+      { como: 'N at the prompt', partida: false, tecla: 'N', estado: 1 },
+      { como: 'Esc in a game', partida: true, tecla: 'Escape', estado: 0 },
+      { como: 'N in a game', partida: true, tecla: 'N', estado: 0 },
+    ];
+    for (const caso of casos) {
+      const p = caso.partida ? await una_partida(motor) : await pagina_de(motor);
+      if (!caso.partida) await en_la_pregunta(p);
+      await p.tecla(caso.tecla);
+      const fin = await p.terminado();
+      assert.deepEqual(fin, { estado: caso.estado, texto: `Programa terminado (estado ${caso.estado})`, visible: true },
+        `${motor.nombre}: ${caso.como}`);
+      if (caso.como === 'N in a game') {
+        const ultima = await p.lee_lienzo();
+        assert.equal(await p.lee_lienzo(), ultima, 'the last picture stays');
+        await p.pulsa_boton('otra-vez');
+        await p.en_marcha();
+        assert.ok(await p.evalua(() => document.getElementById('fin').hidden), 'the end panel stays');
+        await en_la_pregunta(p);
+        assert.equal((await p.evalua(() => window.colorines_prueba.sumas()))[0], SUMA_DE_LA_PREGUNTA(), 'not a fresh prompt');
+        await p.tecla('S');
+        await p.espera_a(() => window.colorines_prueba.sumas().length > 1, null, { que: 'a game after starting again' });
+      }
+      await p.cierra();
+    }
+  },
+
+  'the browser keeps its own keys; every other key is the game\'s': async motor => {
+    const p = await pagina_de(motor);
+    await p.evalua(() => {
+      window.vistas = [];
+      window.addEventListener('keydown', e => window.vistas.push([e.key, e.defaultPrevented]));
+    });
+    const casos = [
+      ['F12', false], ['Control+f', false], ['Meta+ArrowLeft', false],
+      ['ArrowDown', true], ['PageDown', true], [' ', true], ['Tab', true], ['Backspace', true],
+      ['Alt+ArrowLeft', true], ['/', true], ['F1', true], ['S', true], ['Escape', true],
+    ];
+    for (const [tecla, prevenida] of casos) {
+      await p.evalua(() => { window.vistas = []; });
+      await p.tecla(tecla);
+      const vistas = await p.evalua(() => window.vistas);
+      const ultima = vistas[vistas.length - 1];
+      assert.ok(ultima, `${motor.nombre}: ${tecla} never reached the page`);
+      assert.equal(ultima[1], prevenida, `${motor.nombre}: ${tecla}: default ${prevenida ? 'kept' : 'prevented'}`);
+    }
+    assert.equal((await p.terminado()).estado, 0);
+    await p.cierra();
+  },
+
+  'a press released outside the canvas is released: the next click is a click': async motor => {
+    const p = await una_partida(motor);
+    await p.mueve(50, 50);
+    await p.pulsa();
+    await p.mueve_a(5, 5);
+    await espera_ms(100);
+    await p.suelta();
+    await quita_un_grupo(p);
+    await p.cierra();
+  },
+
+  'a tab hidden under a held press releases it, and shows the picture when it comes back': async motor => {
+    const p = await una_partida(motor);
+    await p.evalua(() => {
+      window.visibilidad = [];
+      document.addEventListener('visibilitychange', () => window.visibilidad.push(document.visibilityState));
+    });
+    await p.mueve(50, 50);
+    await p.pulsa();
+    const vuelve = await p.oculta();
+    await espera_ms(200);
+    await vuelve();
+    await p.espera_a(() => document.visibilityState === 'visible' && window.visibilidad.includes('hidden'), null,
+      { que: 'the page hidden and shown again' });
+    await p.suelta();
+    await quita_un_grupo(p);
+    await p.cierra();
+  },
+};
+
+// Sizes, at a device pixel ratio: the picture's place and size by the rule,
+// unsmoothed in a screenshot, and clicks that land on their pixel.
+const TAMANOS = { 1: [[800, 600], [1366, 768], [1300, 1000]], 2: [[800, 600], [1440, 900]] };
+
+async function prueba_tamanos(motor, dpr) {
+  for (const [ancho, alto] of TAMANOS[dpr]) {
+    const como = `${motor.nombre}: ${ancho}x${alto} at ${dpr}`;
+    const p = await una_partida(motor, { ancho, alto, dpr });
+    const antes = await region(p, CONTADOR);
+    // Just outside the counter's box, then just inside its corner.
+    for (const [x, y] of [[279, 50], [280, 29], [401, 70], [400, 71]]) await p.clic(x, y);
+    await espera_ms(200);
+    assert.equal(await region(p, CONTADOR), antes, `${como}: a click outside the counter armed it`);
+    await p.clic(280, 30);
+    await espera_cambio(p, CONTADOR, antes, `${como}: a click inside the counter did not arm it`);
+
+    const r = await p.evalua(() => {
+      document.getElementById('esquina').style.visibility = 'hidden';
+      const c = document.getElementById('pantalla').getBoundingClientRect();
+      return { x: c.x, y: c.y, ancho: c.width, alto: c.height, dpr: devicePixelRatio };
+    });
+    assert.equal(r.dpr, dpr, `${como}: the page's device pixel ratio`);
+    const { k, dispositivo } = tamano_esperado(ancho, alto, dpr);
+    const CASI = 3 / 64;
+    assert.ok(Math.abs(r.ancho * dpr - dispositivo) < CASI, `${como}: ${r.ancho * dpr} device pixels wide, not ${dispositivo}`);
+    assert.ok(Math.abs(r.alto * 4 - r.ancho * 3) < 4 * CASI, `${como}: not 4:3`);
+    await espera_ms(100);
+    const png = lee_png(await p.captura());
+    assert.equal(png.ancho, ancho * dpr, `${como}: a screenshot of ${png.ancho} pixels`);
+    const zona = { x: Math.round(r.x * dpr), y: Math.round(r.y * dpr), ancho: Math.round(r.ancho * dpr), alto: Math.round(r.alto * dpr) };
+    const m = mira_captura(png, await p.lee_lienzo(), zona, k);
+    assert.equal(m.fuera, 0, `${como}: ${m.fuera} smoothed pixels`);
+    assert.equal(m.mal, 0, `${como}: ${m.mal} pixels not where the picture has them`);
+    await p.cierra();
+  }
+}
+
+// --- The same game in every engine -----------------------------------------
+
+// «Descargar la partida» as a player clicks it: the saved file's text.
+const la_partida = (motor, p) => motor.descarga(p, () => p.pulsa_boton('descarga'));
+
+async function fidelidad(motor) {
+  const p = await una_partida(motor);
+  await quita_un_grupo(p);
+  await quita_un_grupo(p);
+  await quita_un_grupo(p);
+  await p.clic(340, 50);
+  await espera_ms(150);
+  const t = await tablero(p);
+  const k = t.findIndex(c => c !== 0);
+  await p.clic(...centro(Math.floor(k / FILAS), k % FILAS));
+  await espera_tablero(p, asentado(sin(t, [k])), 'the bomb');
+  // The pointer wandering over the board and off the picture.
+  for (let i = 0; i < 12; i++) await p.mueve(100 + 40 * i, 120 + 22 * i);
+  await p.mueve_a(2, 2);
+  await p.tecla('P');
+  await espera_ms(400);
+  await p.tecla('a');
+  await quita_un_grupo(p);
+  await quita_un_grupo(p);
+  await quita_un_grupo(p);
+  await p.tecla('Escape');
+  assert.equal((await p.terminado()).estado, 0);
+  const ultima = await p.lee_lienzo();
+  const sumas = await p.evalua(() => window.colorines_prueba.sumas());
+
+  // The recording as the button saves it. Every driver here catches the
+  // file (Playwright's download event; Firefox and MiniBrowser save it, unasked,
+  // into a folder of the test's), and the page's policy forbids a fetch of
+  // the blob: address that would read it from inside. The ?prueba hook's
+  // texto() is the button's own function: the tests of storage read the
+  // recording through it, without a download each time, so here the two
+  // must agree.
+  const texto = await p.evalua(() => window.colorines_prueba.texto());
+  assert.equal(await la_partida(motor, p), texto, `${motor.nombre}: the download is not the recording`);
+  assert.match(texto, /^# grabación de Colorines/);
+  assert.ok((texto.match(/^pulsa/mg) || []).length >= 8, `${motor.nombre}: fewer than eight presses recorded`);
+
+  const r = repite(texto);
+  assert.equal(r.estado, 0, r.avisos);
+  assert.deepEqual(r.sumas, sumas, `${motor.nombre}: the replay presented other pictures (the recording is in ${r.carpeta})`);
+  let distintos = 0;
+  for (let y = 0; y < ALTO; y++) {
+    for (let x = 0; x < ANCHO; x++) {
+      if (r.final.rgb(x, y) !== PALETA[parseInt(ultima[y * ANCHO + x], 16)]) distintos++;
+    }
+  }
+  assert.equal(distintos, 0, `${motor.nombre}: ${distintos} pixels of the last picture differ from the replay's`);
+  assert.deepEqual(p.errores, []);
+  await p.cierra();
+}
+
+// --- Offline and storage ---------------------------------------------------
+
+// A copy of the site served from a folder of its own, so that a test may stop
+// its server or change its files.
+async function sitio_propio(cambia = () => {}) {
+  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-sitio-motor-'));
+  cpSync(sitio, carpeta, { recursive: true });
+  cambia(carpeta);
+  const s = await sirve(carpeta);
+  let parado = null;
+  const para = async () => { await s.para(); rmSync(carpeta, { recursive: true, force: true }); };
+  return { ...s, para: () => parado = parado || para() };
+}
+
+const ALMACEN = {
+  'after one visit it reaches the prompt with its server stopped, from its service worker': async motor => {
+    const s = await sitio_propio();
+    try {
+      const p = await motor.abre(s.direccion + '?prueba', { trabajador: true });
+      await p.en_marcha();
+      await p.espera_a(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller),
+        null, { que: 'the service worker in control' });
+      await s.para();
+      await p.recarga();
+      await p.en_marcha();
+      await en_la_pregunta(p);
+      assert.equal((await p.evalua(() => window.colorines_prueba.sumas()))[0], SUMA_DE_LA_PREGUNTA());
+      await p.cierra();
+    } finally {
+      await s.para();
+    }
+  },
+
+  'a reload keeps the session before it, byte for byte': async motor => {
+    const p = await una_partida(motor);
+    await quita_un_grupo(p);
+    const antes = await p.evalua(() => window.colorines_prueba.texto());
+    await p.evalua(() => window.colorines_prueba.grabado().then(() => true));
+    await p.recarga();
+    await p.en_marcha();
+    const tras = await p.evalua(() => window.colorines_prueba.texto());
+    assert.equal(tras, antes);
+    assert.match(tras, /^tecla S$/m);
+    await p.cierra();
+  },
+
+  // The page's policy allows only its own scripts: the copy loads one of its
+  // own before the page's, which takes IndexedDB away (an init script would
+  // do it in Chromium and Firefox; WebKit's driver has none).
+  'without IndexedDB the game still plays, and records in memory': async motor => {
+    const s = await sitio_propio(carpeta => {
+      writeFileSync(join(carpeta, 'sin_base.js'),
+        'Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });\n');
+      const indice = join(carpeta, 'index.html');
+      writeFileSync(indice, readFileSync(indice, 'utf8').replace('<script ', '<script src="sin_base.js"></script>\n<script '));
+    });
+    try {
+      const p = await motor.abre(s.direccion + '?prueba');
+      await p.en_marcha();
+      assert.equal(await p.evalua(() => typeof window.indexedDB), 'undefined');
+      await en_la_pregunta(p);
+      await p.tecla('S');
+      await p.espera_a(() => window.colorines_prueba.sumas().length > 1, null, { que: 'the game' });
+      await espera_ms(300);
+      await quita_un_grupo(p);
+      await p.tecla('Escape');
+      assert.equal((await p.terminado()).estado, 0);
+      assert.match(await p.evalua(() => window.colorines_prueba.texto()), /^termina 0$/m);
+      assert.deepEqual(p.errores, []);
+      await p.cierra();
+    } finally {
+      await s.para();
+    }
+  },
+};
+
+// Each engine's browser is launched once and runs its tests one after the
+// other; the engines run side by side, since they mostly wait on the clock.
+describe('every engine', { concurrency: true }, () => {
+  for (const nombre of elegidos) {
+    describe(nombre, { concurrency: 1 }, () => {
+      let motor;
+      before(async () => { motor = await lanza_motor(nombre, { dpr: 1 }); });
+      after(async () => { await motor?.cierra(); });
+      test('a session replays in the runner to the same pictures, and to the same last one', () => fidelidad(motor));
+      if (nombre === 'chromium') return;
+      for (const [como, prueba] of Object.entries(EN_TIEMPO_REAL)) test(como, () => prueba(motor));
+      for (const [como, prueba] of Object.entries(ALMACEN)) test(como, () => prueba(motor));
+      test('the picture follows the size rule at a device pixel ratio of 1', () => prueba_tamanos(motor, 1));
+    });
+    if (nombre === 'chromium') continue;
+    // WebKit takes its ratio from GDK_SCALE, for a whole browser; Firefox
+    // takes it for each page, but a browser of its own keeps the two apart.
+    describe(`${nombre} at a device pixel ratio of 2`, { concurrency: 1 }, () => {
+      let motor;
+      before(async () => { motor = await lanza_motor(nombre, { dpr: 2 }); });
+      after(async () => { await motor?.cierra(); });
+      test('the picture follows the size rule at a device pixel ratio of 2', () => prueba_tamanos(motor, 2));
+    });
+  }
+});

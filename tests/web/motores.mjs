@@ -1,0 +1,448 @@
+// One way to drive the page in every engine: Chromium through playwright-core,
+// Firefox through puppeteer-core over WebDriver BiDi, and WebKit (MiniBrowser)
+// through plain W3C WebDriver over HTTP, which this file speaks itself. Each
+// engine gives the same few steps, so that a test reads as one list of steps
+// whatever the engine under it:
+//   const motor = await lanza_motor('webkit', { dpr: 1 });
+//   const p = await motor.abre(direccion, { ancho: 800, alto: 600 });
+//   await p.tecla('S'); await p.clic(250, 270); const vista = await p.lee_lienzo();
+// Positions of the mouse are picture pixels (0-639, 0-479) unless said
+// otherwise; each goes to the centre of that pixel as the canvas shows it.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, openSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { createServer } from 'node:net';
+
+import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
+import { opciones_de_lanzamiento } from './navegador.mjs';
+import { ANCHO, ALTO, PALETA } from './guion.mjs';
+
+export const MOTORES = ['chromium', 'firefox', 'webkit'];
+
+const espera_ms = ms => new Promise(r => setTimeout(r, ms));
+
+// --- What runs inside the page, the same in every engine ------------------
+
+// The canvas as palette indices, one hex digit a pixel; 'x' for a colour
+// outside the palette.
+function lienzo_en_la_pagina({ paleta, ancho, alto }) {
+  const datos = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, ancho, alto).data;
+  const indice = new Map(paleta.map((c, i) => [c, i.toString(16)]));
+  let s = '';
+  for (let i = 0; i < datos.length; i += 4) s += indice.get((datos[i] << 16) | (datos[i + 1] << 8) | datos[i + 2]) || 'x';
+  return s;
+}
+
+function caja_del_lienzo() {
+  const r = document.getElementById('pantalla').getBoundingClientRect();
+  return { x: r.x, y: r.y, ancho: r.width, alto: r.height };
+}
+
+// A function and its argument as a script's text, for the protocols that
+// take only text.
+const llamada = (fn, arg) => `(${fn})(${JSON.stringify(arg === undefined ? null : arg)})`;
+
+// --- The steps every engine gives ------------------------------------------
+
+// A tab of any engine. Each engine gives the protocol's part: evalua(fn,
+// arg) (fn runs in the page with arg, as JSON, may give a promise; its JSON
+// result), tecla, mueve_a (a page point in CSS pixels), pulsa, suelta,
+// captura (a PNG of the viewport in device pixels), recarga, al_frente,
+// nueva_pestana, cierra_pestana and cierra. The steps built on them are
+// common.
+class Pestana {
+
+  // Polls fn in the page until it gives a true value, which it returns.
+  async espera_a(fn, arg, { limite = 15000, cada = 30, que = String(fn) } = {}) {
+    const hasta = Date.now() + limite;
+    for (;;) {
+      const v = await this.evalua(fn, arg);
+      if (v) return v;
+      if (Date.now() > hasta) throw new Error(`${this.motor}: still waiting for ${que}`);
+      await espera_ms(cada);
+    }
+  }
+
+  async en_marcha() {
+    await this.espera_a(() => document.documentElement.dataset.programa === 'en-marcha', null, { que: 'the program to run' });
+  }
+
+  async terminado() {
+    await this.espera_a(() => document.documentElement.dataset.programa === 'terminado', null, { que: 'the end' });
+    return this.evalua(() => ({
+      estado: Number(document.documentElement.dataset.estado),
+      texto: document.getElementById('fin-texto').textContent,
+      visible: !document.getElementById('fin').hidden && document.getElementById('fin').getBoundingClientRect().height > 0,
+    }));
+  }
+
+  lee_lienzo() { return this.evalua(lienzo_en_la_pagina, { paleta: PALETA, ancho: ANCHO, alto: ALTO }); }
+
+  // The page point (CSS pixels) at the centre of a picture pixel.
+  async punto(x, y) {
+    const r = await this.evalua(caja_del_lienzo);
+    return { x: r.x + (x + 0.5) * r.ancho / ANCHO, y: r.y + (y + 0.5) * r.alto / ALTO };
+  }
+
+  async mueve(x, y) {
+    const p = await this.punto(x, y);
+    await this.mueve_a(p.x, p.y);
+  }
+
+  async clic(x, y) {
+    await this.mueve(x, y);
+    await this.pulsa();
+    await this.suelta();
+  }
+
+  // The page hidden as a player hides it, by a second tab brought to the
+  // front; gives the way back.
+  async oculta() {
+    const otra = await this.nueva_pestana();
+    await otra.al_frente();
+    return async () => {
+      await this.al_frente();
+      await otra.cierra_pestana();
+      await this.al_frente();
+    };
+  }
+
+  // An element's button of the page, clicked where a player would.
+  async pulsa_boton(id) {
+    const c = await this.evalua(i => {
+      const r = document.getElementById(i).getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, id);
+    await this.mueve_a(c.x, c.y);
+    await this.pulsa();
+    await this.suelta();
+  }
+}
+
+// A key by its KeyboardEvent.key name ('S', 's', 'Escape', 'F12'); an upper
+// case letter is typed with Shift held, as a player types it.
+function es_mayuscula(tecla) { return tecla.length === 1 && tecla !== tecla.toLowerCase(); }
+
+// --- Chromium: playwright-core ---------------------------------------------
+
+class PestanaPlaywright extends Pestana {
+  constructor(motor, pagina) { super(); this.motor = motor; this.pagina = pagina; }
+  evalua(fn, arg) { return this.pagina.evaluate(fn, arg === undefined ? null : arg); }
+  async tecla(t) {
+    if (es_mayuscula(t)) await this.pagina.keyboard.press(`Shift+${t}`);
+    else await this.pagina.keyboard.press(t);
+  }
+  mueve_a(x, y) { return this.pagina.mouse.move(x, y); }
+  pulsa() { return this.pagina.mouse.down(); }
+  suelta() { return this.pagina.mouse.up(); }
+  captura() { return this.pagina.screenshot({ scale: 'device' }); }
+  async recarga() { await this.pagina.reload(); }
+  al_frente() { return this.pagina.bringToFront(); }
+  async nueva_pestana() { return new PestanaPlaywright(this.motor, await this.pagina.context().newPage()); }
+  cierra_pestana() { return this.pagina.close(); }
+  cierra() { return this.pagina.context().close(); }
+}
+
+async function lanza_chromium({ dpr }) {
+  const navegador = await chromium.launch(opciones_de_lanzamiento());
+  return {
+    nombre: 'chromium',
+    // The service worker is kept out unless asked for, so that a page loads
+    // the site as it is on disk.
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, trabajador = false } = {}) {
+      const contexto = await navegador.newContext({ viewport: { width: ancho, height: alto },
+        deviceScaleFactor: d, serviceWorkers: trabajador ? 'allow' : 'block', acceptDownloads: true });
+      const pagina = await contexto.newPage();
+      const p = new PestanaPlaywright('chromium', pagina);
+      vigila_errores(p, pagina);
+      if (antes) await pagina.addInitScript(antes);
+      await pagina.goto(direccion);
+      return p;
+    },
+    async descarga(p, clic) {
+      const [fichero] = await Promise.all([p.pagina.waitForEvent('download'), clic()]);
+      return readFileSync(await fichero.path(), 'utf8');
+    },
+    cierra: () => navegador.close(),
+  };
+}
+
+function vigila_errores(p, pagina) {
+  p.errores = [];
+  pagina.on('pageerror', e => p.errores.push(e.message));
+  pagina.on('console', m => {
+    const tipo = typeof m.type === 'function' ? m.type() : m.type;
+    if (tipo === 'error') p.errores.push(m.text());
+  });
+}
+
+// --- Firefox: puppeteer-core over WebDriver BiDi ---------------------------
+
+class PestanaPuppeteer extends PestanaPlaywright {
+  // puppeteer takes chords as their keys one by one.
+  async tecla(t) {
+    const k = this.pagina.keyboard;
+    const partes = t === '+' ? [t] : t.split('+');
+    const tecla = partes.pop();
+    if (es_mayuscula(tecla)) partes.push('Shift');
+    for (const m of partes) await k.down(m);
+    await k.press(tecla);
+    for (const m of partes.reverse()) await k.up(m);
+  }
+  captura() { return this.pagina.screenshot(); }
+  async recarga() { await this.pagina.reload(); }
+  async nueva_pestana() { return new PestanaPuppeteer(this.motor, await this.pagina.browser().newPage()); }
+  cierra() { return this.pagina.close(); }
+}
+
+// A file that a click makes appear in a folder, once it is whole: its text.
+async function bajada_en(carpeta, clic) {
+  const antes = new Set(readdirSync(carpeta, { recursive: true }));
+  await clic();
+  for (let i = 0; i < 200; i++) {
+    const nuevos = readdirSync(carpeta, { recursive: true })
+      .filter(f => !antes.has(f) && !/\.(part|download)$/.test(f) && statSync(join(carpeta, f)).isFile());
+    if (nuevos.length) {
+      await espera_ms(100);
+      return readFileSync(join(carpeta, nuevos[0]), 'utf8');
+    }
+    await espera_ms(50);
+  }
+  throw new Error(`no download in ${carpeta}`);
+}
+
+async function lanza_firefox({ dpr }) {
+  const perfil = mkdtempSync(join(tmpdir(), 'colorines-firefox-'));
+  const bajadas = mkdtempSync(join(tmpdir(), 'colorines-firefox-bajadas-'));
+  const navegador = await puppeteer.launch({
+    browser: 'firefox', executablePath: process.env.COLORINES_FIREFOX || '/usr/bin/firefox-esr',
+    headless: true, userDataDir: perfil,
+    // Downloads go to a folder of the test's, unasked.
+    extraPrefsFirefox: {
+      'browser.download.dir': bajadas, 'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
+      'browser.download.start_downloads_in_tmp_dir': false,
+    },
+  });
+  return {
+    nombre: 'firefox',
+    navegador,
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null } = {}) {
+      const pagina = await navegador.newPage();
+      await pagina.setViewport({ width: ancho, height: alto, deviceScaleFactor: d });
+      const p = new PestanaPuppeteer('firefox', pagina);
+      vigila_errores(p, pagina);
+      if (antes) await pagina.evaluateOnNewDocument(antes);
+      await pagina.goto(direccion);
+      return p;
+    },
+    descarga: (p, clic) => bajada_en(bajadas, clic),
+    async cierra() {
+      await navegador.close();
+      rmSync(perfil, { recursive: true, force: true });
+      rmSync(bajadas, { recursive: true, force: true });
+    },
+  };
+}
+
+// --- WebKit: W3C WebDriver over HTTP, MiniBrowser inside Xvfb --------------
+
+// MiniBrowser's toolbar sits above the page, inside the window.
+const BARRA_DE_MINIBROWSER = 38;
+const TECLAS_W3C = { Shift: '\ue008', Escape: '\ue00c', Enter: '\ue007', Backspace: '\ue003', Tab: '\ue004',
+  ArrowLeft: '\ue012', ArrowUp: '\ue013', ArrowRight: '\ue014', ArrowDown: '\ue015', PageDown: '\ue00f',
+  Control: '\ue009', Alt: '\ue00a', Meta: '\ue03d', ' ': ' ',
+  F1: '\ue031', F5: '\ue035', F11: '\ue03b', F12: '\ue03c' };
+
+function puerto_libre() {
+  return new Promise((bien, mal) => {
+    const s = createServer();
+    s.once('error', mal);
+    s.listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => bien(port)); });
+  });
+}
+
+// A display of its own for MiniBrowser; given by its number once it is up.
+async function xvfb() {
+  const listo = join(mkdtempSync(join(tmpdir(), 'colorines-xvfb-')), 'listo');
+  writeFileSync(listo, '');
+  const fd = openSync(listo, 'w');
+  const proceso = spawn('Xvfb', ['-screen', '0', '3000x2000x24', '-nolisten', 'tcp', '-noreset', '-displayfd', '3'],
+    { stdio: ['ignore', 'ignore', 'ignore', fd] });
+  for (let i = 0; i < 100; i++) {
+    const n = readFileSync(listo, 'utf8').trim();
+    if (n) {
+      rmSync(dirname(listo), { recursive: true, force: true });
+      return { pantalla: `:${n}`, proceso };
+    }
+    await espera_ms(50);
+  }
+  proceso.kill();
+  throw new Error('Xvfb did not start');
+}
+
+class SesionWebDriver {
+  constructor(base) { this.base = base; }
+  async pide(metodo, ruta, cuerpo) {
+    const r = await fetch(this.base + ruta, {
+      method: metodo, headers: { 'content-type': 'application/json' }, signal: AbortSignal.timeout(60000),
+      body: cuerpo === undefined ? undefined : JSON.stringify(cuerpo),
+    });
+    const j = await r.json();
+    if (!r.ok) throw new Error(`webkit ${metodo} ${ruta}: ${j.value && (j.value.error + ' ' + j.value.message)}`);
+    return j.value;
+  }
+}
+
+class PestanaWebDriver extends Pestana {
+  constructor(motor, sesion, ventana) { super(); this.motor = motor; this.s = sesion; this.ventana = ventana; this.errores = []; }
+  // WebDriver's commands go to the session's current window: each tab makes
+  // itself the current one first.
+  async propia() {
+    if (this.s.actual === this.ventana) return;
+    await this.s.pide('POST', '/window', { handle: this.ventana });
+    this.s.actual = this.ventana;
+  }
+  // Through the asynchronous endpoint, so that fn may give a promise.
+  async evalua(fn, arg) {
+    await this.propia();
+    const script = `const hecho = arguments[arguments.length - 1];
+      Promise.resolve().then(() => ${llamada(fn, arg)}).then(v => hecho({ v }), e => hecho({ e: String(e) }));`;
+    const r = await this.s.pide('POST', '/execute/async', { script, args: [] });
+    if (r && 'e' in r) throw new Error(`webkit: ${r.e}`);
+    return r ? r.v : r;
+  }
+  async acciones(acciones) {
+    await this.propia();
+    return this.s.pide('POST', '/actions', { actions: acciones });
+  }
+  async tecla(t) {
+    const partes = t.split('+');
+    const valores = partes.map(p => TECLAS_W3C[p] || (p.length === 1 ? p : null));
+    if (valores.includes(null)) throw new Error(`webkit: no WebDriver key for ${t}`);
+    if (es_mayuscula(t)) valores.unshift(TECLAS_W3C.Shift);
+    const abajo = valores.map(value => ({ type: 'keyDown', value }));
+    const arriba = valores.slice().reverse().map(value => ({ type: 'keyUp', value }));
+    await this.acciones([{ type: 'key', id: 'teclado', actions: [...abajo, ...arriba] }]);
+  }
+  // WebKit's driver takes whole CSS pixels.
+  mueve_a(x, y) {
+    return this.acciones([{ type: 'pointer', id: 'raton', parameters: { pointerType: 'mouse' },
+      actions: [{ type: 'pointerMove', origin: 'viewport', x: Math.floor(x), y: Math.floor(y), duration: 0 }] }]);
+  }
+  pulsa() {
+    return this.acciones([{ type: 'pointer', id: 'raton', parameters: { pointerType: 'mouse' },
+      actions: [{ type: 'pointerDown', button: 0 }] }]);
+  }
+  suelta() {
+    return this.acciones([{ type: 'pointer', id: 'raton', parameters: { pointerType: 'mouse' },
+      actions: [{ type: 'pointerUp', button: 0 }] }]);
+  }
+  async captura() {
+    await this.propia();
+    return Buffer.from(await this.s.pide('GET', '/screenshot'), 'base64');
+  }
+  async recarga() {
+    await this.propia();
+    await this.s.pide('POST', '/refresh', {});
+  }
+  al_frente() { return this.propia(); }
+  // MiniBrowser keeps every tab visible whichever one WebDriver makes
+  // current; its window minimised hides the page, as a player's would.
+  async oculta() {
+    await this.propia();
+    const rect = await this.s.pide('GET', '/window/rect');
+    await this.s.pide('POST', '/window/minimize', {});
+    return () => this.s.pide('POST', '/window/rect', { width: rect.width, height: rect.height });
+  }
+  async cierra() {
+    await this.propia();
+    await this.s.pide('POST', '/url', { url: 'about:blank' });
+  }
+}
+
+async function lanza_webkit({ dpr }) {
+  if (dpr !== Math.round(dpr)) throw new Error('webkit: GDK_SCALE takes whole device pixel ratios only');
+  const x = await xvfb();
+  const puerto = await puerto_libre();
+  const casa = mkdtempSync(join(tmpdir(), 'colorines-webkit-'));
+  const driver = spawn(process.env.COLORINES_WEBKITWEBDRIVER || 'WebKitWebDriver', [`--port=${puerto}`], {
+    stdio: 'ignore',
+    env: { ...process.env, DISPLAY: x.pantalla, GDK_SCALE: String(dpr), HOME: casa,
+      XDG_RUNTIME_DIR: casa, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' },
+  });
+  // A run cut short leaves neither behind.
+  const deja = () => { driver.kill(); x.proceso.kill(); };
+  process.once('exit', deja);
+  const raiz = `http://127.0.0.1:${puerto}`;
+  let sesion = null;
+  for (let i = 0; i < 100 && !sesion; i++) {
+    try {
+      const r = await fetch(raiz + '/session', {
+        method: 'POST', headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({ capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
+          'webkitgtk:browserOptions': { binary: process.env.COLORINES_MINIBROWSER ||
+            '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] } } } }),
+      });
+      const j = await r.json();
+      if (!r.ok) throw new Error(`webkit: no session: ${JSON.stringify(j.value)}`);
+      sesion = new SesionWebDriver(`${raiz}/session/${j.value.sessionId}`);
+    } catch (e) {
+      if (e.message.startsWith('webkit:')) throw e;
+      await espera_ms(50);
+    }
+  }
+  if (!sesion) throw new Error('webkit: WebKitWebDriver did not answer');
+  const primera = await sesion.pide('GET', '/window');
+  return {
+    nombre: 'webkit',
+    casa,
+    // One window, the tab the session started with; each page is a new
+    // navigation in it. The driver cannot run a script before the page's
+    // own (no init script): a test that needs one serves a copy of the
+    // site that loads it first (antes is then refused here).
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null } = {}) {
+      if (d !== dpr) throw new Error(`webkit: this browser runs at ${dpr}, its GDK_SCALE`);
+      if (antes) throw new Error('webkit: WebDriver has no script before the page\'s own; serve a copy that loads it');
+      await sesion.pide('POST', '/window', { handle: primera });
+      sesion.actual = primera;
+      await sesion.pide('POST', '/window/rect', { width: ancho, height: alto + BARRA_DE_MINIBROWSER });
+      await sesion.pide('POST', '/url', { url: direccion });
+      const p = new PestanaWebDriver('webkit', sesion, primera);
+      // The window takes its size a moment later; and once a download has
+      // been made, MiniBrowser shows a bar of them under its toolbar, which
+      // takes more of the window: it is made taller by what is missing.
+      for (let i = 0; ; i++) {
+        const [w, h] = await p.evalua(() => [innerWidth, innerHeight]);
+        if (w === ancho && h === alto) break;
+        if (i === 50) throw new Error(`webkit: the page is ${w}x${h}, not ${ancho}x${alto}`);
+        if (i % 5 === 4) {
+          const r = await sesion.pide('GET', '/window/rect');
+          await sesion.pide('POST', '/window/rect', { width: r.width + ancho - w, height: r.height + alto - h });
+        }
+        await espera_ms(50);
+      }
+      return p;
+    },
+    // MiniBrowser saves a download, unasked, under the driver's $HOME.
+    descarga: (p, clic) => bajada_en(casa, clic),
+    async cierra() {
+      process.removeListener('exit', deja);
+      await sesion.pide('DELETE', '').catch(() => {});
+      await new Promise(r => { driver.once('exit', r); driver.kill(); });
+      await new Promise(r => { x.proceso.once('exit', r); x.proceso.kill(); });
+      rmSync(casa, { recursive: true, force: true });
+    },
+  };
+}
+
+export function lanza_motor(nombre, { dpr = 1 } = {}) {
+  switch (nombre) {
+  case 'chromium': return lanza_chromium({ dpr });
+  case 'firefox': return lanza_firefox({ dpr });
+  case 'webkit': return lanza_webkit({ dpr });
+  default: throw new Error(`no engine ${nombre}`);
+  }
+}
