@@ -13,6 +13,7 @@
   var teclas = document.getElementById('teclas');
   var fin = document.getElementById('fin');
   var aviso = document.getElementById('aviso');
+  var esquina = document.getElementById('esquina');
   var contexto = null;
   // The last picture presented, a view of the module's memory.
   var ultima = null;
@@ -27,6 +28,17 @@
   function avisa(texto) {
     aviso.textContent = texto;
     aviso.hidden = false;
+    tras_la_primera_vista();
+  }
+
+  // What the first picture need not wait for: the corner's text, whose
+  // fonts cost the first layout a few milliseconds, and the service worker,
+  // whose registration and copy of the site would compete with the load.
+  // Also called where no picture comes (a notice, the console).
+  function tras_la_primera_vista() {
+    if (!esquina.hidden) return;
+    esquina.hidden = false;
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
   }
 
   // --- Size -----------------------------------------------------------------
@@ -374,6 +386,7 @@
   // --- The machine's page ---------------------------------------------------
 
   function escribe(texto) {
+    tras_la_primera_vista();
     consola.hidden = false;
     consola.textContent += texto;
     consola.scrollTop = consola.scrollHeight;
@@ -415,7 +428,10 @@
       // For the load benchmark: the frame that first shows a picture.
       if (!primera_vista) {
         primera_vista = true;
-        requestAnimationFrame(function () { performance.mark('colorines-primer-fotograma'); });
+        requestAnimationFrame(function () {
+          performance.mark('colorines-primer-fotograma');
+          setTimeout(tras_la_primera_vista);
+        });
       }
     },
     escribe: escribe,
@@ -484,10 +500,4 @@
   // which a browser without WebAssembly never calls.
   if (typeof Colorines === 'function') arranca();
   else avisa('No se pudo cargar el juego.');
-
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function () {});
-    });
-  }
 })();
