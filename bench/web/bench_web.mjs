@@ -30,7 +30,7 @@ const carga_de_la_maquina = () => readFileSync('/proc/loadavg', 'utf8').split(' 
 function tamanos() {
   console.log('size (gzip -9):');
   let total = 0;
-  for (const f of ['index.html', 'estilo.css', 'colorines.js', 'colorines.wasm', 'manifest.webmanifest', 'sw.js']) {
+  for (const f of ['index.html', 'colorines.js', 'colorines.wasm', 'manifest.webmanifest', 'sw.js']) {
     const n = execFileSync('gzip', ['-9', '-c', join(sitio, f)]).length;
     total += n;
     console.log(`  ${f.padEnd(22)} ${String(n).padStart(6)} bytes`);
