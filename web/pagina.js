@@ -31,6 +31,16 @@
     tras_la_primera_vista();
   }
 
+  // The picture is first sized when the program shows something, in the
+  // same task: sized by the script, it cost a frame of its own between the
+  // script and the module's start.
+  var ajustada = false;
+  function ajusta_la_primera_vez() {
+    if (ajustada) return;
+    ajustada = true;
+    ajusta();
+  }
+
   // What the first picture need not wait for: the corner's text, whose
   // fonts cost the first layout a few milliseconds, and the service worker,
   // whose registration and copy of the site would compete with the load.
@@ -196,7 +206,7 @@
     if (document.hidden) suelta_todo(); else ajusta();
   });
   window.addEventListener('resize', ajusta);
-  window.addEventListener('pageshow', ajusta);
+  window.addEventListener('pageshow', function (e) { if (e.persisted) ajusta(); });
   lienzo.addEventListener('contextrestored', repinta);
 
   // --- On-screen keys -------------------------------------------------------
@@ -386,6 +396,7 @@
   // --- The machine's page ---------------------------------------------------
 
   function escribe(texto) {
+    ajusta_la_primera_vez();
     tras_la_primera_vista();
     consola.hidden = false;
     consola.textContent += texto;
@@ -415,6 +426,7 @@
 
   var pagina = {
     abrePantalla: function () {
+      ajusta_la_primera_vez();
       contexto = contexto || lienzo.getContext('2d', { alpha: false });
       if (!contexto) return false;
       contexto.imageSmoothingEnabled = false;
@@ -494,7 +506,6 @@
   }
 
   modulo = WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
-  ajusta();
   vigila_densidad();
   // Emscripten's script comes before this one; it only defines Colorines,
   // which a browser without WebAssembly never calls.
