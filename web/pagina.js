@@ -13,7 +13,6 @@
   var teclas = document.getElementById('teclas');
   var fin = document.getElementById('fin');
   var aviso = document.getElementById('aviso');
-  var esquina = document.getElementById('esquina');
   var contexto = null;
   // The last picture presented, a view of the module's memory.
   var ultima = null;
@@ -28,6 +27,7 @@
   function avisa(texto) {
     aviso.textContent = texto;
     aviso.hidden = false;
+    ajusta_la_primera_vez();
     tras_la_primera_vista();
   }
 
@@ -41,13 +41,14 @@
     ajusta();
   }
 
-  // What the first picture need not wait for: the corner's text, whose
-  // fonts cost the first layout a few milliseconds, and the service worker,
-  // whose registration and copy of the site would compete with the load.
-  // Also called where no picture comes (a notice, the console).
+  // The service worker, whose registration and copy of the whole site would
+  // compete with the load, waits for the first picture; the load event
+  // comes before it. Also called where no picture comes (a notice, the
+  // console).
+  var registrado = false;
   function tras_la_primera_vista() {
-    if (!esquina.hidden) return;
-    esquina.hidden = false;
+    if (registrado) return;
+    registrado = true;
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
   }
 
