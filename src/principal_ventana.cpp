@@ -1,13 +1,48 @@
 // The game in a window.
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "juego/procesos.h"
 #include "plataforma/consola.h"
 #include "plataforma/fichero_de_grabacion.h"
 #include "plataforma/sdl/maquina_sdl.h"
+#include "programa/fichero_de_ajustes.h"
+#include "programa/geometria.h"
 #include "programa/linea_de_ordenes.h"
 #include "programa/version.h"
+
+namespace {
+
+void avisa(const std::string& aviso) {
+    std::fprintf(stderr, "%s\n", aviso.c_str());
+}
+
+// The stored settings, and this run's command line over them.
+plataforma::ConfiguracionSdl configuracion(const programa::Ordenes& ordenes) {
+    plataforma::ConfiguracionSdl c;
+    c.tablero = programa::tablero_del_juego();
+    const auto ruta =
+        programa::ruta_de_ajustes(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (ruta) {
+        const programa::AjustesLeidos leidos = programa::lee_fichero_de_ajustes(*ruta);
+        for (const std::string& aviso : leidos.avisos)
+            avisa(aviso);
+        c.ajustes = leidos.ajustes;
+        c.al_cambiar_ajustes = [ruta = *ruta](const plataforma::Ajustes& ajustes) {
+            if (const auto fallo = programa::guarda_fichero_de_ajustes(ruta, ajustes))
+                avisa(*fallo);
+        };
+    }
+    if (ordenes.escala) c.ajustes.escala = *ordenes.escala;
+    if (ordenes.formas) c.ajustes.formas = *ordenes.formas;
+    if (ordenes.teclado) c.ajustes.teclado = *ordenes.teclado;
+    return c;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     const programa::Ordenes ordenes = programa::lee_ordenes(argc, argv);
@@ -35,8 +70,7 @@ int main(int argc, char* argv[]) {
             return programa::ESTADO_ORDENES_INCORRECTAS;
         }
     }
-    plataforma::instala_maquina_sdl();
-    plataforma::pon_modo_de_escala(ordenes.escala);
+    plataforma::instala_maquina_sdl(configuracion(ordenes));
     if (grabacion.salida)
         plataforma::empieza_grabacion(std::move(grabacion.salida), programa::VERSION);
     principal();

@@ -26,6 +26,8 @@ MINIMA=$(realpath "$2")
 VECES=${3:-11}
 META=1.10
 TRABAJO=$(mktemp -d)
+# A settings folder of its own: none stored by another run leaks into this one.
+export XDG_CONFIG_HOME=$TRABAJO/config
 PID=""
 
 limpia() {

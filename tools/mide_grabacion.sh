@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 JUEGO=${1:-build/colorines}
 SEGUNDOS=${SEGUNDOS:-20}
 TRABAJO=$(mktemp -d)
+# A settings folder of its own: none stored by another run leaks into this one.
+export XDG_CONFIG_HOME=$TRABAJO/config
 PIDS=()
 limpia() {
     for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done

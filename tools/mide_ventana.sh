@@ -15,6 +15,8 @@ fi
 JUEGO=${1:-build/colorines}
 SEGUNDOS=${SEGUNDOS:-10}
 TRABAJO=$(mktemp -d)
+# A settings folder of its own: none stored by another run leaks into this one.
+export XDG_CONFIG_HOME=$TRABAJO/config
 PIDS=()
 limpia() {
     for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done

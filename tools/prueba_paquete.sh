@@ -15,6 +15,8 @@ SUDO=${SUDO:-}
 ID=io.github.colorines.Colorines
 TAMANOS="48 64 128 256"
 TRABAJO=$(mktemp -d)
+# A settings folder of its own: none stored by another run leaks into this one.
+export XDG_CONFIG_HOME=$TRABAJO/config
 INSTALADO=0
 
 limpia() {

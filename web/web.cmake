@@ -14,8 +14,9 @@ if(COLORINES_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# The board's geometry comes from beside the programs, as for the window.
 file(GLOB WEB_FUENTES CONFIGURE_DEPENDS
-     src/plataforma/*.cpp src/plataforma/web/*.cpp src/juego/*.cpp)
+     src/plataforma/*.cpp src/plataforma/web/*.cpp src/juego/*.cpp src/programa/geometria.cpp)
 # A recording goes to a file only from the window; the page has no files.
 list(FILTER WEB_FUENTES EXCLUDE REGEX "fichero_de_grabacion\\.cpp$")
 # The version, which the recordings name; the page shows no release date.

@@ -30,7 +30,7 @@ int kbhit() {
 int getch() {
     if (!pantalla().abierta) return tecla_de_consola();
     while (teclas().vacia())
-        punto_de_espera(Sondeo::teclado);
+        punto_de_espera(Sondeo::tecla);
     return teclas().toma();
 }
 

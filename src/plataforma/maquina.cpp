@@ -41,6 +41,10 @@ struct Estado {
     std::array<std::int64_t, 8> visto{};
     std::array<std::int64_t, 8> visto_al_salir{};
     int polls_iguales = 0;
+    // The mouse reads counted at the last keyboard poll, and whether the
+    // poll under way waits for a key.
+    std::int64_t lecturas_al_sondear_teclado = 0;
+    bool espera_una_tecla = false;
 };
 
 Estado& estado() {
@@ -112,7 +116,7 @@ std::int64_t fin_de_la_espera(Maquina& m) {
 
 bool hay_entrada_para(Sondeo que) {
     auto& e = estado();
-    return que == Sondeo::teclado ? !e.teclas.vacia() : e.raton.hay_cambios();
+    return que == Sondeo::raton ? e.raton.hay_cambios() : !e.teclas.vacia();
 }
 
 } // namespace
@@ -201,6 +205,8 @@ void instala_maquina(std::unique_ptr<Maquina> nueva) {
     e.visto = {};
     e.visto_al_salir = {};
     e.polls_iguales = 0;
+    e.lecturas_al_sondear_teclado = 0;
+    e.espera_una_tecla = false;
     reinicia_graficos();
     fija_azar(-1);
     srand(1);
@@ -233,12 +239,28 @@ bool sondea_al_ritmo_del_reloj(Sondeo que) {
     return hay_que_presentar();
 }
 
+void anota_si_espera_una_tecla(Sondeo que) {
+    auto& e = estado();
+    if (que == Sondeo::raton) {
+        e.espera_una_tecla = false;
+        return;
+    }
+    const std::int64_t lecturas = e.raton.lecturas();
+    e.espera_una_tecla = que == Sondeo::tecla || lecturas == e.lecturas_al_sondear_teclado;
+    e.lecturas_al_sondear_teclado = lecturas;
+}
+
 } // namespace
+
+bool espera_una_tecla() {
+    return estado().espera_una_tecla;
+}
 
 void punto_de_espera(Sondeo que) {
     auto& e = estado();
     Maquina& m = maquina();
     ++e.sondeos;
+    anota_si_espera_una_tecla(que);
     graba_antes_del_sondeo();
     m.recoge_entrada();
     if (const auto presenta = m.presentacion_dictada()) {

@@ -162,8 +162,14 @@ bool hay_maquina();
 // is presented at once; otherwise the poll waits until the next tick or until
 // input arrives, and then presents a changed picture. A poll does not wait
 // when what it looks for is already pending.
-enum class Sondeo { teclado, raton };
+// A keyboard poll is getch waiting for a key, or kbhit.
+enum class Sondeo { tecla, teclado, raton };
 void punto_de_espera(Sondeo que);
+// Whether the poll under way is the game waiting for a key: getch waiting,
+// or a keyboard poll with no mouse read since the keyboard poll before (a
+// loop that spins on kbhit alone, as a pause does; play reads the mouse
+// between two). Keys that click elsewhere are keys then.
+bool espera_una_tecla();
 std::int64_t fotogramas_presentados();
 
 // Polls and clock readings of the game so far, counted from 1. Given the same

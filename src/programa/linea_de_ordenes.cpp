@@ -3,51 +3,73 @@
 #include <array>
 #include <optional>
 
+#include "plataforma/ajustes.h"
 #include "programa/version.h"
 
 namespace programa {
 
 namespace {
 
-std::optional<plataforma::ModoDeEscala> modo_de_escala(std::string_view nombre) {
-    if (nombre == "auto") return plataforma::ModoDeEscala::automatico;
-    if (nombre == "entera") return plataforma::ModoDeEscala::entera;
-    if (nombre == "llena") return plataforma::ModoDeEscala::llena;
-    return std::nullopt;
-}
+// How an option takes its value: none; one always, as the next argument or
+// after '='; or one only after '=', so that the next argument stays one of
+// its own.
+enum class Valor { ninguno, obligatorio, opcional };
 
 struct Opcion {
     std::string_view largo;
     std::string_view corto;
-    // The name of its value in the usage, empty for an option without one.
+    Valor como = Valor::ninguno;
+    // The name of its value in the usage.
     std::string_view valor;
     std::string_view ayuda;
-    void (*aplica)(Ordenes& ordenes, std::string_view valor);
+    // Gives why the value is refused, empty when it is taken.
+    std::string (*aplica)(Ordenes& ordenes, std::string_view valor);
 };
 
+// The value of an option that is on or off.
+std::string pon_si_o_no(std::optional<bool>& ajuste, std::string_view opcion,
+                        std::string_view valor) {
+    const auto si = plataforma::si_o_no(valor);
+    if (!si) return std::string(opcion) + " lleva si o no, no '" + std::string(valor) + "'";
+    ajuste = *si;
+    return {};
+}
+
 constexpr std::array OPCIONES = {
-    Opcion{"--help", "-h", "", "muestra esta ayuda y termina",
-           [](Ordenes& o, std::string_view) { o.accion = Accion::muestra_ayuda; }},
-    Opcion{"--version", "", "", "muestra la versión y termina",
-           [](Ordenes& o, std::string_view) { o.accion = Accion::muestra_version; }},
-    Opcion{"--graba", "", "FICHERO", "graba la partida en FICHERO, un guion para colorines-guion",
+    Opcion{"--help", "-h", Valor::ninguno, "", "muestra esta ayuda y termina",
+           [](Ordenes& o, std::string_view) {
+               o.accion = Accion::muestra_ayuda;
+               return std::string();
+           }},
+    Opcion{"--version", "", Valor::ninguno, "", "muestra la versión y termina",
+           [](Ordenes& o, std::string_view) {
+               o.accion = Accion::muestra_version;
+               return std::string();
+           }},
+    Opcion{"--graba", "", Valor::obligatorio, "FICHERO",
+           "graba la partida en FICHERO, un guion para colorines-guion",
            [](Ordenes& o, std::string_view valor) {
                o.grabacion = valor;
-               if (valor.empty()) {
-                   o.accion = Accion::error;
-                   o.motivo = "--graba lleva el nombre de un fichero";
-               }
+               return valor.empty() ? std::string("--graba lleva el nombre de un fichero")
+                                    : std::string();
            }},
-    Opcion{"--escala", "", "MODO",
-           "cómo llena la imagen la ventana: auto (el de omisión), entera o llena",
+    Opcion{"--formas", "", Valor::opcional, "si|no",
+           "formas en las casillas, una por color (F2 las cambia)",
            [](Ordenes& o, std::string_view valor) {
-               if (const auto modo = modo_de_escala(valor)) {
-                   o.escala = *modo;
-               } else {
-                   o.accion = Accion::error;
-                   o.motivo =
-                       "--escala lleva auto, entera o llena, no «" + std::string(valor) + "»";
-               }
+               return pon_si_o_no(o.formas, "--formas", valor);
+           }},
+    Opcion{"--teclado", "", Valor::opcional, "si|no",
+           "jugar con el teclado: flechas, Espacio o Intro (F3 lo cambia)",
+           [](Ordenes& o, std::string_view valor) {
+               return pon_si_o_no(o.teclado, "--teclado", valor);
+           }},
+    Opcion{"--escala", "", Valor::obligatorio, "MODO",
+           "cómo llena la imagen la ventana: auto, entera o llena (F4 lo cambia)",
+           [](Ordenes& o, std::string_view valor) {
+               o.escala = plataforma::modo_de_nombre(valor);
+               return o.escala
+                          ? std::string()
+                          : "--escala lleva auto, entera o llena, no «" + std::string(valor) + "»";
            }},
 };
 
@@ -71,32 +93,30 @@ Ordenes rechaza(std::string motivo) {
 Ordenes lee_ordenes(int argc, const char* const argv[]) {
     Ordenes ordenes;
     for (int i = 1; i < argc; ++i) {
-        std::string_view argumento = argv[i];
-        // --opción=valor, as well as --opción valor.
-        std::optional<std::string_view> pegado;
-        if (const auto igual = argumento.find('=');
-            argumento.starts_with("--") && igual != std::string_view::npos) {
-            pegado = argumento.substr(igual + 1);
-            argumento = argumento.substr(0, igual);
-        }
-        const Opcion* opcion = busca(argumento);
-        if (opcion == nullptr) return rechaza("opción desconocida: " + std::string(argv[i]));
+        const std::string_view argumento = argv[i];
+        const auto igual =
+            argumento.starts_with("--") ? argumento.find('=') : std::string_view::npos;
+        const std::string_view nombre = argumento.substr(0, igual);
+        const Opcion* opcion = busca(nombre);
+        if (opcion == nullptr) return rechaza("opción desconocida: " + std::string(argumento));
         std::string_view valor;
-        if (opcion->valor.empty()) {
-            if (pegado) return rechaza(std::string(argumento) + " no lleva valor");
-        } else if (pegado) {
-            valor = *pegado;
-        } else {
+        if (igual != std::string_view::npos) {
+            if (opcion->como == Valor::ninguno)
+                return rechaza(std::string(nombre) + " no lleva valor");
+            valor = argumento.substr(igual + 1);
+        } else if (opcion->como == Valor::obligatorio) {
             if (i + 1 == argc)
                 return rechaza("falta " + std::string(opcion->valor) + " tras " +
                                std::string(argumento));
             valor = argv[++i];
+        } else if (opcion->como == Valor::opcional) {
+            valor = "si";
         }
         // Help and version win over anything else on the line, but not over
         // a value the program cannot take.
         const Accion antes = ordenes.accion;
-        opcion->aplica(ordenes, valor);
-        if (ordenes.accion == Accion::error) return ordenes;
+        if (std::string motivo = opcion->aplica(ordenes, valor); !motivo.empty())
+            return rechaza(std::move(motivo));
         if (antes != Accion::juega && ordenes.accion == Accion::juega) ordenes.accion = antes;
     }
     return ordenes;
@@ -109,10 +129,17 @@ void escribe_uso(std::FILE* salida, std::string_view programa) {
     for (const Opcion& opcion : OPCIONES) {
         std::string nombre = opcion.corto.empty() ? "    " : std::string(opcion.corto) + ", ";
         nombre += opcion.largo;
-        if (!opcion.valor.empty()) nombre += " " + std::string(opcion.valor);
+        if (opcion.como == Valor::obligatorio) nombre += " " + std::string(opcion.valor);
+        if (opcion.como == Valor::opcional) nombre += "[=" + std::string(opcion.valor) + "]";
         std::fprintf(salida, "  %-22s %.*s\n", nombre.c_str(),
                      static_cast<int>(opcion.ayuda.size()), opcion.ayuda.data());
     }
+    std::fputs("\nTeclas en la ventana (se guardan para la próxima vez):\n"
+               "  F2                     formas en las casillas, sí o no\n"
+               "  F3                     jugar con el teclado, sí o no\n"
+               "  F4                     tamaño: auto, entera, llena\n"
+               "  Alt+Intro              pantalla completa\n",
+               salida);
 }
 
 void escribe_version(std::FILE* salida) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,11 @@ struct Ordenes {
     std::string motivo;
     // --graba: the file the session is recorded to, empty for none.
     std::string grabacion;
-    // --escala: how the picture fills the window.
-    plataforma::ModoDeEscala escala = plataforma::ModoDeEscala::automatico;
+    // --escala, --formas, --teclado: the player's settings for this run,
+    // where the command line gives them; they win over the settings file.
+    std::optional<plataforma::ModoDeEscala> escala;
+    std::optional<bool> formas;
+    std::optional<bool> teclado;
 };
 
 Ordenes lee_ordenes(int argc, const char* const argv[]);

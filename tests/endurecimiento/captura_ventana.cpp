@@ -15,6 +15,11 @@
 //       what the picture shows, as the soak's checks read it: "pregunta N"
 //       or "partida BOMBAS PASO PAUSA"; exit 1 and the fault when it shows
 //       something the game never draws
+//   captura_ventana formas SIN.png CON.png
+//       exit 0 when the board in CON is the board in SIN with the shapes
+//       on its cells, as the machines' view draws them
+//   captura_ventana marcador PANTALLA.png X Y
+//       exit 0 when the keyboard pointer's marker shows with its tip at X Y
 //   captura_ventana grupo PANTALLA.png ASENTADA.png +|-
 //       picks the group whose removal settles longest, prints the last
 //       pixel of one of its cells towards the lower right (+) or its first
@@ -31,10 +36,13 @@
 #include <vector>
 
 #include "juego/juego.h"
+#include "plataforma/formas.h"
 #include "plataforma/graficos.h"
 #include "plataforma/maquina.h"
+#include "plataforma/puntero_de_teclado.h"
 #include "plataforma/virtual/maquina_virtual.h"
 #include "plataforma/virtual/png.h"
+#include "programa/geometria.h"
 #include "revisor.h"
 
 namespace {
@@ -144,6 +152,30 @@ int igual(const char* a, const char* b, const std::string& zona) {
     return distintos == 0 ? 0 : 1;
 }
 
+int formas(const char* sin, const char* con) {
+    const Pixeles p = carga(sin), q = carga(con);
+    Pixeles esperada{};
+    plataforma::pon_formas(p, programa::tablero_del_juego(), esperada);
+    int distintos = 0;
+    for (int y = 0; y < ALTO; ++y) {
+        for (int x = 0; x < ANCHO; ++x) {
+            const auto i = static_cast<std::size_t>(y) * ANCHO + x;
+            if (aguante::TABLERO.contiene(x, y) && q[i] != esperada[i]) ++distintos;
+        }
+    }
+    if (distintos != 0) std::fprintf(stderr, "%d pixels of the board differ\n", distintos);
+    return distintos == 0 ? 0 : 1;
+}
+
+int marcador(const char* ruta, int x, int y) {
+    const Pixeles p = carga(ruta);
+    Pixeles con = p;
+    plataforma::dibuja_marcador(con, {x, y});
+    if (con == p) return 0;
+    std::fprintf(stderr, "no marker at (%d, %d)\n", x, y);
+    return 1;
+}
+
 int lee(const char* ruta) {
     const Pixeles p = carga(ruta);
     const aguante::Revisor revisor;
@@ -248,6 +280,9 @@ int main(int argc, char* argv[]) {
     if (orden == "igual" && (argc == 4 || argc == 5))
         return igual(argv[2], argv[3], argc == 5 ? argv[4] : "");
     if (orden == "lee" && argc == 3) return lee(argv[2]);
+    if (orden == "formas" && argc == 4) return formas(argv[2], argv[3]);
+    if (orden == "marcador" && argc == 5)
+        return marcador(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (orden == "grupo" && argc == 5 &&
         (std::string(argv[4]) == "+" || std::string(argv[4]) == "-"))
         return grupo(argv[2], argv[3], argv[4]);

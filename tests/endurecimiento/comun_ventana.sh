@@ -11,6 +11,8 @@ fi
 JUEGO=$1
 CAPTURA=$2
 TRABAJO=$(mktemp -d)
+# A settings file of its own: none stored by another run leaks into this one.
+export XDG_CONFIG_HOME=$TRABAJO/config
 JUEGO_PID=""
 GESTOR_PID=""
 VENTANA=""

@@ -8,6 +8,8 @@ set -euo pipefail
 
 JUEGO=$(realpath "$1")
 TRABAJO=$(mktemp -d)
+# A settings folder of its own: none stored by another run leaks into this one.
+export XDG_CONFIG_HOME=$TRABAJO/config
 # A tmux server of its own for each case: a server whose last session has
 # been killed goes away by itself a moment later, and a new session asked of
 # it meanwhile fails with "server exited unexpectedly".

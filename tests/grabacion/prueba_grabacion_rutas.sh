@@ -9,6 +9,8 @@ set -u
 colorines=$1
 guion=$2
 trabajo=$(mktemp -d)
+# A settings folder of its own: none stored by another run leaks into this one.
+export XDG_CONFIG_HOME=$trabajo/config
 trap 'rm -rf "$trabajo"' EXIT
 fallos=0
 falla() { echo "FALLO: $*"; fallos=$((fallos + 1)); }

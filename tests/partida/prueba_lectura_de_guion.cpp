@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Malo{"reloj_con_lectura_cero", "reloj 12.5 0\n", 1},
                       Malo{"huso_tras_una_orden", "tecla S\nhuso 3600\n", 2},
                       Malo{"huso_de_mas_de_un_dia", "huso 86401\n", 1},
+                      Malo{"formas_tras_una_orden", "tecla S\nformas\n", 2},
+                      Malo{"formas_con_argumento", "formas si\n", 1},
                       Malo{"retiene_con_argumento", "retiene 1\n", 1},
                       Malo{"termina_sin_estado", "termina\n", 1},
                       Malo{"boton_desconocido", "pulsa izquierdo\n", 1},
@@ -53,6 +55,11 @@ TEST(Guion, InicioEnSegundosEnterosSigueSiendoLoQueEra) {
     EXPECT_EQ(g.configuracion.inicio_fraccion_us, 0);
     EXPECT_FALSE(g.es_grabacion);
     EXPECT_FALSE(g.configuracion.por_sondeos);
+}
+
+TEST(Guion, FormasEntreLasPrimerasLineas) {
+    EXPECT_FALSE(analiza_guion("inicio 5\n").configuracion.formas);
+    EXPECT_TRUE(analiza_guion("# con formas\ninicio 5\nformas\nsin_raton\n").configuracion.formas);
 }
 
 TEST(Guion, InicioYRelojAlMicrosegundo) {

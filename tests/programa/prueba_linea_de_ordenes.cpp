@@ -39,6 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"graba", {"--graba", "partida.guion"}, Accion::juega},
                       Caso{"graba_sin_fichero", {"--graba"}, Accion::error},
                       Caso{"graba_fichero_vacio", {"--graba", ""}, Accion::error},
+                      Caso{"graba_igual_vacio", {"--graba="}, Accion::error},
+                      Caso{"formas", {"--formas"}, Accion::juega},
+                      Caso{"formas_si", {"--formas=si"}, Accion::juega},
+                      Caso{"formas_no", {"--formas=no"}, Accion::juega},
+                      Caso{"formas_espacio_no", {"--formas", "no"}, Accion::error},
+                      Caso{"formas_con_tilde", {"--formas=sí"}, Accion::error},
+                      Caso{"formas_vacio", {"--formas="}, Accion::error},
+                      Caso{"teclado", {"--teclado"}, Accion::juega},
+                      Caso{"teclado_mayusculas", {"--teclado=SI"}, Accion::error},
                       Caso{"graba_pegado", {"--graba=partida.guion"}, Accion::juega},
                       Caso{"escala", {"--escala", "llena"}, Accion::juega},
                       Caso{"escala_pegada", {"--escala=entera"}, Accion::juega},
@@ -61,8 +70,22 @@ TEST(LineaDeOrdenes, ElUsoNombraCadaOpcion) {
     const std::string uso(texto, largo);
     std::free(texto);
     EXPECT_EQ(uso.rfind("uso: colorines", 0), 0u) << uso;
-    for (const char* opcion : {"--help", "--version", "--graba FICHERO", "--escala MODO"})
+    for (const char* opcion : {"--help", "--version", "--graba FICHERO", "--escala MODO",
+                               "--formas[=si|no]", "--teclado[=si|no]", "F2", "F3", "F4"})
         EXPECT_NE(uso.find(opcion), std::string::npos) << opcion;
+}
+
+TEST(LineaDeOrdenes, LaUltimaRepeticionGana) {
+    const char* argv[] = {"colorines", "--formas", "--teclado=si",   "--formas=no", "--graba=a",
+                          "--graba",   "b",        "--escala=llena", "--escala",    "entera"};
+    const auto ordenes = programa::lee_ordenes(10, argv);
+    EXPECT_EQ(ordenes.accion, Accion::juega);
+    EXPECT_EQ(ordenes.formas, false);
+    EXPECT_EQ(ordenes.teclado, true);
+    EXPECT_EQ(ordenes.grabacion, "b");
+    EXPECT_EQ(ordenes.escala, plataforma::ModoDeEscala::entera);
+    const char* nada[] = {"colorines"};
+    EXPECT_EQ(programa::lee_ordenes(1, nada).formas, std::nullopt);
 }
 
 TEST(LineaDeOrdenes, GrabaTomaElFicheroTalCual) {
@@ -76,9 +99,10 @@ TEST(LineaDeOrdenes, EscalaTomaElModoYGanaLaUltima) {
     using plataforma::ModoDeEscala;
     struct {
         std::vector<const char*> argumentos;
-        ModoDeEscala esperado;
+        std::optional<ModoDeEscala> esperado;
     } casos[] = {
-        {{}, ModoDeEscala::automatico},
+        // None given: the settings file's, or the default, holds.
+        {{}, std::nullopt},
         {{"--escala", "entera"}, ModoDeEscala::entera},
         {{"--escala=llena"}, ModoDeEscala::llena},
         {{"--escala=llena", "--escala", "auto"}, ModoDeEscala::automatico},

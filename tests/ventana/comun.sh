@@ -14,6 +14,8 @@ read -r PANTALLA_ANCHO PANTALLA_ALTO < <(xdotool getdisplaygeometry)
 ESCALA=$((PANTALLA_ANCHO / 640 < PANTALLA_ALTO / 480 ? PANTALLA_ANCHO / 640 : PANTALLA_ALTO / 480))
 [ "$ESCALA" -ge 1 ] || ESCALA=1
 TRABAJO=$(mktemp -d)
+# A settings file of its own: none stored by another run leaks into this one.
+export XDG_CONFIG_HOME=$TRABAJO/config
 SALIDA=$TRABAJO/salida
 ESPERADO=$TRABAJO/esperado.png
 SONDA_PID=""

@@ -10,14 +10,18 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "../cp437.h"
 #include "../encuadre.h"
 #include "../escalado.h"
+#include "../formas.h"
 #include "../grabadora.h"
 #include "../maquina.h"
+#include "../puntero_de_teclado.h"
 #include "teclado_sdl.h"
 #include "terminal.h"
 
@@ -110,11 +114,11 @@ class MaquinaSdl;
 // The machine pon_modo_de_escala reaches, and the mode it asked for before
 // there was one.
 MaquinaSdl* instalada = nullptr;
-ModoDeEscala modo_pedido = ModoDeEscala::automatico;
+std::optional<ModoDeEscala> modo_pedido;
 
 class MaquinaSdl final : public Maquina {
   public:
-    MaquinaSdl();
+    explicit MaquinaSdl(ConfiguracionSdl configuracion);
     ~MaquinaSdl() override {
         if (instalada == this) instalada = nullptr;
         // At the program's end the window goes with the process (termina).
@@ -151,7 +155,10 @@ class MaquinaSdl final : public Maquina {
     bool atiende(const SDL_Event& e);
     bool atiende_ventana(const SDL_WindowEvent& e);
     bool atiende_tecla(const SDL_KeyboardEvent& e);
+    bool atiende_tecla_del_puntero(const SDL_KeyboardEvent& e);
+    void atiende_atajo(AtajoDeAjustes atajo);
     void atiende_texto(const char* texto);
+    void mueve_puntero_del_sistema();
     void mueve_raton(int x, int y);
     void mide_ventana(int ancho, int alto);
     bool atiende_boton(const SDL_MouseButtonEvent& e);
@@ -162,7 +169,10 @@ class MaquinaSdl final : public Maquina {
     void pinta_en_la_textura(const Pixeles& pixeles);
     bool pinta_la_textura_escalada(const Rectangulo& r);
     void pinta_en_la_superficie(const Pixeles& pixeles);
-    void presenta_en_la_superficie(const Pixeles& pixeles);
+    const Pixeles& compone(const Pixeles& juego);
+    void pinta(const Pixeles& juego);
+    void redibuja();
+    void presenta_en_la_superficie();
     bool pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
                                       SDL_Rect& pintado);
     std::array<std::uint32_t, 16> colores_de(const SDL_PixelFormat* formato) const;
@@ -180,7 +190,7 @@ class MaquinaSdl final : public Maquina {
     SDL_Renderer* pintor_ = nullptr;
     SDL_Texture* textura_ = nullptr;
     // At sizes that are not whole scales the renderer is given the picture
-    // at its size, sharp, made from `ultima_`: a texture of the shown size,
+    // at its size, sharp, made from `mostrada_`: a texture of the shown size,
     // remade when that size changes and filled again after each present.
     SDL_Texture* textura_escalada_ = nullptr;
     Tamano escalada_;
@@ -216,12 +226,41 @@ class MaquinaSdl final : public Maquina {
     // error, with their calendar time, for measuring the time from a key or
     // a click to its frame; each present with its picture's checksum.
     bool traza_ = false;
+
+    // What the player sees and does beyond the game's picture.
+    ConfiguracionSdl configuracion_;
+    Ajustes ajustes_;
+    Vista vista_;
+    PunteroDeTeclado puntero_de_teclado_;
+    // What the window shows of ultima_: the view, with the marker where
+    // there is one. Switching a setting shows ultima_ anew without a
+    // present of the game's.
+    Pixeles mostrada_{};
+    std::unique_ptr<Pixeles> con_marcador_;
+    bool redibujar_ = false;
+    // Where the system pointer cannot be moved the pointer is a marker;
+    // COLORINES_MARCADOR=1 asks for the marker anywhere.
+    bool marcador_ = false;
+    // The place, in window points, the system pointer was last moved to:
+    // the motion that the move itself causes is not the player's.
+    std::optional<Punto> salto_esperado_;
+    // A Space taken as a click: its text input is the same key.
+    bool espacio_tomado_ = false;
 };
 
-MaquinaSdl::MaquinaSdl()
-    : origen_(SDL_GetPerformanceCounter()), frecuencia_(SDL_GetPerformanceFrequency()) {
-    const char* traza = std::getenv("COLORINES_TRAZA");
-    traza_ = traza != nullptr && std::string_view(traza) == "1";
+bool pedido_en_el_entorno(const char* variable) {
+    const char* valor = std::getenv(variable);
+    return valor != nullptr && std::string_view(valor) == "1";
+}
+
+MaquinaSdl::MaquinaSdl(ConfiguracionSdl configuracion)
+    : origen_(SDL_GetPerformanceCounter()), frecuencia_(SDL_GetPerformanceFrequency()),
+      configuracion_(std::move(configuracion)), ajustes_(configuracion_.ajustes),
+      vista_(configuracion_.tablero), puntero_de_teclado_(configuracion_.tablero) {
+    traza_ = pedido_en_el_entorno("COLORINES_TRAZA");
+    vista_.pon_formas(ajustes_.formas);
+    puntero_de_teclado_.activa(ajustes_.teclado);
+    modo_ = ajustes_.escala;
     for (std::size_t i = 0; i < PALETA.size(); ++i)
         argb_[i] = 0xFF000000u | PALETA[i];
 }
@@ -265,6 +304,7 @@ bool MaquinaSdl::crea_ventana() {
     // Elsewhere SDL answers for the desktop's pointer with its own idea of it.
     const char* driver = SDL_GetCurrentVideoDriver();
     puntero_del_escritorio_ = driver != nullptr && SDL_strcasecmp(driver, "x11") == 0;
+    marcador_ = !puntero_del_escritorio_ || pedido_en_el_entorno("COLORINES_MARCADOR");
     aplica_puntero(false);
     SDL_ShowWindow(ventana_);
     SDL_StartTextInput();
@@ -336,12 +376,12 @@ void MaquinaSdl::cierra() {
 
 void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     if (!en_la_superficie_ && textura_ == nullptr) return;
+    ultima_ = pixeles;
     aplica_puntero(puntero_visible);
     if (en_la_superficie_) {
-        presenta_en_la_superficie(pixeles);
+        presenta_en_la_superficie();
     } else {
-        ultima_ = pixeles;
-        pinta_en_la_textura(ultima_);
+        pinta(ultima_);
         repinta();
     }
     marca_primer_fotograma();
@@ -353,6 +393,36 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
                       static_cast<unsigned long long>(suma_de_pixeles(pixeles)));
         traza("presenta", suma);
     }
+}
+
+// The game's picture as the player sees it: the view, and the keyboard
+// pointer's marker where there is one.
+const Pixeles& MaquinaSdl::compone(const Pixeles& juego) {
+    redibujar_ = false;
+    const Pixeles& vista = vista_.de(juego);
+    if (!marcador_ || !puntero_de_teclado_.activo() || puntero_ != 1) return vista;
+    if (!con_marcador_) con_marcador_ = std::make_unique<Pixeles>();
+    *con_marcador_ = vista;
+    const DriverRaton::Lectura l = raton().actual();
+    dibuja_marcador(*con_marcador_, {l.x, l.y});
+    return *con_marcador_;
+}
+
+// All of it, as it is shown.
+void MaquinaSdl::pinta(const Pixeles& juego) {
+    mostrada_ = compone(juego);
+    if (en_la_superficie_) {
+        pinta_en_la_superficie(mostrada_);
+    } else if (textura_ != nullptr) {
+        pinta_en_la_textura(mostrada_);
+    }
+}
+
+// The last picture again, as the settings now show it. Not a present: the
+// game's frames, its trace and a recording know nothing of it.
+void MaquinaSdl::redibuja() {
+    pinta(ultima_);
+    repinta();
 }
 
 void MaquinaSdl::pinta_en_la_textura(const Pixeles& pixeles) {
@@ -386,7 +456,7 @@ bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
     void* destino = nullptr;
     int paso = 0;
     if (SDL_LockTexture(textura_escalada_, nullptr, &destino, &paso) != 0) return false;
-    escala_nitida(ultima_, argb_, escalada_, {0, 0, r.ancho, r.alto},
+    escala_nitida(mostrada_, argb_, escalada_, {0, 0, r.ancho, r.alto},
                   static_cast<std::uint32_t*>(destino), paso / 4);
     SDL_UnlockTexture(textura_escalada_);
     escalada_al_dia_ = true;
@@ -397,15 +467,18 @@ bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
 // display: a click redraws a cell or the counter box, and a whole screen of
 // 3840 x 2160 is 33 MB to scale and to send. A window of another size, a new
 // mode or an exposed window needs all of it.
-void MaquinaSdl::presenta_en_la_superficie(const Pixeles& pixeles) {
-    const Rectangulo cambio = parte_cambiada(ultima_, pixeles);
-    ultima_ = pixeles;
+// What changed is told on the picture shown, not the game's: a shape goes
+// with its whole cell, and the marker moves on its own.
+void MaquinaSdl::presenta_en_la_superficie() {
+    const Pixeles& nueva = compone(ultima_);
+    const Rectangulo cambio = parte_cambiada(mostrada_, nueva);
+    mostrada_ = nueva;
     SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
     if (superficie == nullptr) return;
     const bool al_dia =
         superficie->w == pintada_.ancho && superficie->h == pintada_.alto && !repintar_;
     if (!al_dia) {
-        pinta_en_la_superficie(ultima_);
+        pinta_en_la_superficie(mostrada_);
         repintar_ = false;
         SDL_UpdateWindowSurface(ventana_);
         return;
@@ -431,7 +504,7 @@ bool MaquinaSdl::pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rec
         static_cast<std::uint8_t*>(superficie.pixels) +
         static_cast<std::ptrdiff_t>(r.y + parte.y) * superficie.pitch +
         static_cast<std::ptrdiff_t>(r.x + parte.x) * 4);
-    escala_nitida(ultima_, colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
+    escala_nitida(mostrada_, colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
                   superficie.pitch / 4);
     if (SDL_MUSTLOCK(&superficie)) SDL_UnlockSurface(&superficie);
     pintado = {r.x + parte.x, r.y + parte.y, parte.ancho, parte.alto};
@@ -523,6 +596,7 @@ Rectangulo MaquinaSdl::encuadre_en(Tamano dibujable) {
 }
 
 void MaquinaSdl::pon_modo(ModoDeEscala modo) {
+    ajustes_.escala = modo;
     if (modo == modo_) return;
     modo_ = modo;
     if (ventana_ == nullptr) return;
@@ -552,8 +626,7 @@ void MaquinaSdl::repinta() {
         // so the frames the game counts stay its own.
         const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
         if (superficie == nullptr) return;
-        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto)
-            pinta_en_la_superficie(ultima_);
+        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto) pinta(ultima_);
         SDL_UpdateWindowSurface(ventana_);
         return;
     }
@@ -578,7 +651,11 @@ void MaquinaSdl::repinta() {
 }
 
 void MaquinaSdl::repinta_si_hace_falta() {
-    if (repintar_) repinta();
+    if (redibujar_) {
+        redibuja();
+    } else if (repintar_) {
+        repinta();
+    }
 }
 
 std::int64_t MaquinaSdl::reloj_us() {
@@ -606,7 +683,9 @@ void MaquinaSdl::recoge_entrada() {
         atiende(e);
     // An exposed or resized window is repainted when the poll waits: a poll
     // that presents repaints it anyway, and painting it twice costs a frame's
-    // worth of scaling.
+    // worth of scaling. A setting switched, or the marker moved, shows at
+    // once: the poll may neither wait nor present.
+    if (redibujar_) redibuja();
 }
 
 void MaquinaSdl::espera(std::int64_t hasta_us) {
@@ -643,7 +722,13 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         atiende_texto(e.text.text);
         return true;
     case SDL_MOUSEMOTION:
+        if (salto_esperado_ && salto_esperado_->x == e.motion.x &&
+            salto_esperado_->y == e.motion.y) {
+            salto_esperado_.reset();
+            return false;
+        }
         mueve_raton(e.motion.x, e.motion.y);
+        if (marcador_ && puntero_de_teclado_.activo()) redibujar_ = true;
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -690,6 +775,11 @@ bool MaquinaSdl::atiende_tecla(const SDL_KeyboardEvent& e) {
         if (e.repeat == 0) alterna_pantalla_completa();
         return false;
     }
+    if (const auto atajo = atajo_de_ajustes(e.keysym.sym, e.keysym.mod)) {
+        if (e.repeat == 0) atiende_atajo(*atajo);
+        return false;
+    }
+    if (atiende_tecla_del_puntero(e)) return true;
     const auto codigo = codigo_sin_texto(e.keysym.sym, e.keysym.mod);
     if (!codigo) return false;
     if (codigo->extendida) {
@@ -700,8 +790,62 @@ bool MaquinaSdl::atiende_tecla(const SDL_KeyboardEvent& e) {
     return true;
 }
 
+// Gives true when the keyboard pointer took the key.
+bool MaquinaSdl::atiende_tecla_del_puntero(const SDL_KeyboardEvent& e) {
+    const bool espacio = e.keysym.sym == SDLK_SPACE;
+    if (espacio) espacio_tomado_ = false;
+    if (!puntero_de_teclado_.activo()) return false;
+    std::optional<TeclaDelPuntero> tecla;
+    if (espacio) {
+        tecla = TeclaDelPuntero::clic;
+    } else if (const auto codigo = codigo_sin_texto(e.keysym.sym, e.keysym.mod)) {
+        tecla = tecla_del_puntero(codigo->extendida, codigo->codigo);
+    }
+    if (!tecla) return false;
+    const auto efecto = puntero_de_teclado_.atiende(*tecla, e.repeat != 0);
+    espacio_tomado_ = espacio && efecto.tomada;
+    if (efecto.movido) {
+        if (marcador_) {
+            redibujar_ = true;
+        } else {
+            mueve_puntero_del_sistema();
+        }
+    }
+    return efecto.tomada;
+}
+
+// The system pointer goes where the keys put the driver's, to the middle of
+// that picture pixel, so that a mouse moved afterwards starts from there.
+void MaquinaSdl::mueve_puntero_del_sistema() {
+    const DriverRaton::Lectura l = raton().actual();
+    if (dibujable_medido_.ancho <= 0 || dibujable_medido_.alto <= 0) return;
+    const Rectangulo r =
+        encuadre(dibujable_medido_, modo_, densidad_de(ventana_medida_, dibujable_medido_));
+    const auto eje = [](int logico, int origen, int tamano, int total, int ventana, int pantalla) {
+        const std::int64_t en_dibujable = origen + (2LL * logico + 1) * tamano / (2LL * pantalla);
+        return static_cast<int>(en_dibujable * ventana / total);
+    };
+    const Punto p{eje(l.x, r.x, r.ancho, dibujable_medido_.ancho, ventana_medida_.ancho, ANCHO),
+                  eje(l.y, r.y, r.alto, dibujable_medido_.alto, ventana_medida_.alto, ALTO)};
+    salto_esperado_ = p;
+    SDL_WarpMouseInWindow(ventana_, p.x, p.y);
+}
+
+void MaquinaSdl::atiende_atajo(AtajoDeAjustes atajo) {
+    ajustes_ = aplica_atajo(ajustes_, atajo);
+    vista_.pon_formas(ajustes_.formas);
+    puntero_de_teclado_.activa(ajustes_.teclado);
+    pon_modo(ajustes_.escala);
+    redibujar_ = true;
+    if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_);
+}
+
 void MaquinaSdl::atiende_texto(const char* texto) {
     for (const char32_t c : decodifica_utf8(texto)) {
+        if (c == U' ' && espacio_tomado_) {
+            espacio_tomado_ = false;
+            continue;
+        }
         if (const auto byte = a_cp437(c)) {
             teclas().pon(*byte);
             traza("tecla");
@@ -785,9 +929,9 @@ void MaquinaSdl::termina(int estado) {
 
 } // namespace
 
-void instala_maquina_sdl() {
-    auto maquina = std::make_unique<MaquinaSdl>();
-    maquina->pon_modo(modo_pedido);
+void instala_maquina_sdl(ConfiguracionSdl configuracion) {
+    auto maquina = std::make_unique<MaquinaSdl>(std::move(configuracion));
+    if (modo_pedido) maquina->pon_modo(*modo_pedido);
     instalada = maquina.get();
     instala_maquina(std::move(maquina));
 }

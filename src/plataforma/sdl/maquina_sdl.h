@@ -2,12 +2,25 @@
 // system's clocks. This header does not include SDL.
 #pragma once
 
+#include <functional>
+
+#include "../ajustes.h"
 #include "../encuadre.h"
+#include "../tablero.h"
 
 namespace plataforma {
 
+struct ConfiguracionSdl {
+    // Where the shapes and the keyboard pointer find the cells.
+    Tablero tablero;
+    // The player's settings at start.
+    Ajustes ajustes;
+    // Called with the whole state after F2, F3 or F4 changed it.
+    std::function<void(const Ajustes&)> al_cambiar_ajustes;
+};
+
 // Installs the window machine. The window itself opens with initgraph.
-void instala_maquina_sdl();
+void instala_maquina_sdl(ConfiguracionSdl configuracion = {});
 
 // How the picture fills the window, from its first resize on (it opens at a
 // whole scale whatever the mode). Callable before the window opens and at

@@ -64,4 +64,18 @@ bool es_atajo_de_pantalla_completa(std::int32_t tecla, std::uint16_t modificador
     return (tecla == SDLK_RETURN || tecla == SDLK_KP_ENTER) && (modificadores & KMOD_ALT) != 0;
 }
 
+std::optional<AtajoDeAjustes> atajo_de_ajustes(std::int32_t tecla, std::uint16_t modificadores) {
+    if ((modificadores & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) != 0) return std::nullopt;
+    switch (tecla) {
+    case SDLK_F2:
+        return atajo_de_tecla_f(2);
+    case SDLK_F3:
+        return atajo_de_tecla_f(3);
+    case SDLK_F4:
+        return atajo_de_tecla_f(4);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace plataforma

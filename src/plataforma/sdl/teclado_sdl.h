@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "../ajustes.h"
+
 namespace plataforma {
 
 struct CodigoDeTecla {
@@ -21,5 +23,9 @@ std::optional<CodigoDeTecla> codigo_sin_texto(std::int32_t tecla, std::uint16_t 
 
 // Alt+Enter: toggles fullscreen, and the game sees no part of it.
 bool es_atajo_de_pantalla_completa(std::int32_t tecla, std::uint16_t modificadores);
+
+// F2, F3 and F4, alone or with Shift, change the player's settings; with Alt,
+// Ctrl or the system key they stay the desktop's.
+std::optional<AtajoDeAjustes> atajo_de_ajustes(std::int32_t tecla, std::uint16_t modificadores);
 
 } // namespace plataforma

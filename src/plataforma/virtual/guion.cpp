@@ -162,8 +162,9 @@ class Director {
     }
 
   private:
-    static void captura(const Orden& o, const Pixeles& pixeles) {
-        if (!guarda_png(o.fichero, pixeles)) {
+    // What a player sees of the picture.
+    void captura(const Orden& o, const Pixeles& pixeles) {
+        if (!guarda_png(o.fichero, m_.vista().de(pixeles))) {
             std::fprintf(stderr, "linea %d: no se pudo escribir %s\n", o.linea, o.fichero.c_str());
         }
     }
@@ -278,8 +279,9 @@ Guion analiza_guion(std::string_view texto) {
         if (p.empty()) continue;
         const Analizador a(numero);
         const std::string& orden = p[0];
-        const bool de_configuracion =
-            orden == "inicio" || orden == "huso" || orden == "sin_raton" || orden == "sin_pantalla";
+        const bool de_configuracion = orden == "inicio" || orden == "huso" ||
+                                      orden == "sin_raton" || orden == "sin_pantalla" ||
+                                      orden == "formas";
         if (de_configuracion && !guion.ordenes.empty()) {
             a.falla("'" + orden + "' va antes de las demas ordenes");
         }
@@ -295,6 +297,11 @@ Guion analiza_guion(std::string_view texto) {
         if (orden == "huso") {
             a.cuenta(p, 1);
             guion.configuracion.desfase_s = a.entero(p[1], -86'400, 86'400);
+            continue;
+        }
+        if (orden == "formas") {
+            a.cuenta(p, 0);
+            guion.configuracion.formas = true;
             continue;
         }
         if (orden == "sin_raton" || orden == "sin_pantalla") {
@@ -406,7 +413,8 @@ void traza_si_se_pide(MaquinaVirtual& m) {
 
 } // namespace
 
-int ejecuta_fichero_de_guion(const char* ruta, void (*programa)()) {
+int ejecuta_fichero_de_guion(const char* ruta, void (*programa)(), const Tablero& tablero,
+                             std::optional<bool> formas) {
     std::ifstream fichero(ruta, std::ios::binary);
     if (!fichero) {
         std::fprintf(stderr, "%s: no se pudo leer el guion\n", ruta);
@@ -427,6 +435,8 @@ int ejecuta_fichero_de_guion(const char* ruta, void (*programa)()) {
                      "se ignora\n",
                      ruta, guion.linea_cortada);
     }
+    guion.configuracion.tablero = tablero;
+    if (formas) guion.configuracion.formas = *formas;
     const int estado = ejecuta_guion(guion, programa, true, traza_si_se_pide);
     if (estado == ESTADO_GUION_AGOTADO) {
         std::fprintf(stderr, "%s: el guion termino antes que el programa\n", ruta);

@@ -5,6 +5,8 @@
 //   huso S            local time is S seconds ahead of UTC (default 0)
 //   sin_raton         the machine has no mouse driver
 //   sin_pantalla      the machine has no display
+//   formas            captures show the shapes on the cells, as a player
+//                     with them on sees the screen
 //   azar N            from here on rand returns N every time
 //   tecla C           queue the key C (one printable character)
 //   codigo N          queue the byte N
@@ -26,7 +28,7 @@
 //   cierra            the window is closed: the program ends with status 0
 //   fin               the script ends here
 //
-// The first four come before any other command. The program runs only
+// The first five come before any other command. The program runs only
 // during espera, clic, sondeo and termina. When the program ends before the script,
 // the commands up to a fin that comes later are still carried out (those
 // that need the program running do nothing).
@@ -40,6 +42,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,7 +107,10 @@ Guion analiza_guion(std::string_view texto);
 int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
                   const std::function<void(MaquinaVirtual&)>& prepara = {});
 
-// The runner's whole job: read, check, run, report on standard error.
-int ejecuta_fichero_de_guion(const char* ruta, void (*programa)());
+// The runner's whole job: read, check, run, report on standard error. The
+// board tells where the shapes go; formas, when given, wins over the
+// script's own line.
+int ejecuta_fichero_de_guion(const char* ruta, void (*programa)(), const Tablero& tablero,
+                             std::optional<bool> formas = std::nullopt);
 
 } // namespace plataforma

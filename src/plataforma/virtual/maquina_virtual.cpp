@@ -7,7 +7,9 @@
 namespace plataforma {
 
 MaquinaVirtual::MaquinaVirtual(const Configuracion& configuracion)
-    : configuracion_(configuracion) {}
+    : configuracion_(configuracion), vista_(configuracion.tablero) {
+    vista_.pon_formas(configuracion.formas);
+}
 
 MaquinaVirtual::MaquinaVirtual() : MaquinaVirtual(Configuracion{}) {}
 

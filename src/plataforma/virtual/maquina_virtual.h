@@ -12,7 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "../formas.h"
 #include "../maquina.h"
+#include "../tablero.h"
 
 namespace plataforma {
 
@@ -39,6 +41,9 @@ class MaquinaVirtual : public Maquina {
         // told to hold it back, as the recorded session did, instead of going
         // by the virtual frame clock.
         bool por_sondeos = false;
+        // What a player would see: the shapes on the cells of this board.
+        bool formas = false;
+        Tablero tablero{};
     };
     // Every poll costs this much virtual time, so time always moves.
     static constexpr std::int64_t COSTE_DE_SONDEO_US = 50;
@@ -78,6 +83,8 @@ class MaquinaVirtual : public Maquina {
     const std::string& consola() const { return consola_; }
     void pon_eco_de_consola(bool eco) { eco_ = eco; }
     const Pixeles& presentado() const { return presentado_; }
+    // The view a player of this machine sees the pictures through.
+    Vista& vista() { return vista_; }
     bool puntero_presentado() const { return puntero_; }
     std::int64_t entradas() const { return entradas_; }
 
@@ -100,6 +107,7 @@ class MaquinaVirtual : public Maquina {
     void pide_mas();
 
     Configuracion configuracion_;
+    Vista vista_;
     Director director_;
     Observador observador_;
     std::int64_t ahora_ = 0;

@@ -1,0 +1,13 @@
+// The game's board as the screen shows it, described once for the platform:
+// the shapes on the cells and the keyboard pointer take it as a parameter.
+// The game's own sources keep their numbers; a test checks these against
+// the game's pictures.
+#pragma once
+
+#include "plataforma/tablero.h"
+
+namespace programa {
+
+plataforma::Tablero tablero_del_juego();
+
+} // namespace programa

@@ -1,0 +1,208 @@
+// The keyboard as a pointer: where each arrow goes, and when Space and Enter
+// click and when they are the key the game waits for.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plataforma/consola.h"
+#include "plataforma/graficos.h"
+#include "plataforma/interrupcion.h"
+#include "plataforma/maquina.h"
+#include "plataforma/puntero_de_teclado.h"
+#include "plataforma/virtual/maquina_virtual.h"
+
+using namespace plataforma;
+
+namespace {
+
+// The game's board: 25 x 15 cells of 20 from (100, 100), the counter box
+// from (280, 30) to (400, 70).
+Tablero tablero() {
+    Tablero t;
+    t.origen = {100, 100};
+    t.lado = 20;
+    t.columnas = 25;
+    t.filas = 15;
+    t.contador = {280, 30, 121, 41};
+    t.colores = {1, 2, 4, 5, 14};
+    return t;
+}
+
+using F = TeclaDelPuntero;
+
+struct Movimiento {
+    const char* nombre;
+    Punto desde;
+    std::vector<F> flechas;
+    Punto hasta;
+};
+
+class Flechas : public ::testing::TestWithParam<Movimiento> {};
+
+TEST_P(Flechas, LlevanAlCentroQueDicenLasReglas) {
+    PunteroDeTeclado puntero(tablero());
+    Punto p = GetParam().desde;
+    for (const F flecha : GetParam().flechas)
+        p = puntero.destino(p, flecha);
+    EXPECT_EQ(p.x, GetParam().hasta.x);
+    EXPECT_EQ(p.y, GetParam().hasta.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Flechas,
+    ::testing::Values(
+        Movimiento{"derecha", {110, 110}, {F::derecha}, {130, 110}},
+        Movimiento{"abajo_y_vuelta", {250, 250}, {F::abajo, F::izquierda, F::arriba}, {230, 250}},
+        Movimiento{"desde_un_borde_de_casilla", {119, 119}, {F::abajo}, {110, 130}},
+        Movimiento{"borde_izquierdo", {100, 300}, {F::izquierda}, {110, 310}},
+        Movimiento{"borde_derecho", {599, 399}, {F::derecha}, {590, 390}},
+        Movimiento{"borde_de_abajo", {599, 399}, {F::abajo}, {590, 390}},
+        Movimiento{"casilla_vacia_o_no", {110, 390}, {F::derecha, F::derecha}, {150, 390}},
+        Movimiento{"arriba_desde_la_fila_0", {170, 105}, {F::arriba}, {340, 50}},
+        Movimiento{"y_abajo_a_su_columna", {170, 105}, {F::arriba, F::abajo}, {170, 110}},
+        Movimiento{"en_el_contador_nada_mas",
+                   {170, 105},
+                   {F::arriba, F::izquierda, F::derecha, F::arriba, F::abajo},
+                   {170, 110}},
+        Movimiento{"contador_por_otro_camino", {300, 40}, {F::abajo}, {350, 110}},
+        Movimiento{"contador_movido_tras_llegar", {345, 50}, {F::abajo}, {350, 110}},
+        Movimiento{"fuera_arriba_a_la_izquierda", {0, 0}, {F::derecha}, {110, 110}},
+        Movimiento{"fuera_abajo_a_la_derecha", {639, 479}, {F::izquierda}, {590, 390}},
+        Movimiento{"fuera_a_la_derecha", {620, 250}, {F::arriba}, {590, 250}},
+        Movimiento{"empate_columna_y_fila_menores", {120, 80}, {F::abajo}, {110, 110}},
+        Movimiento{"empate_de_columnas", {340, 80}, {F::arriba}, {330, 110}},
+        Movimiento{"empate_en_el_centro_del_hueco", {600, 400}, {F::arriba}, {590, 390}},
+        Movimiento{
+            "fuera_y_luego_por_el_tablero", {50, 200}, {F::derecha, F::derecha}, {130, 190}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Which poll the game makes, in order; the click key comes at the last one.
+enum class Sondeo_ { getch, kbhit, raton };
+
+struct Espera {
+    const char* nombre;
+    std::vector<Sondeo_> sondeos;
+    bool espera_una_tecla;
+};
+
+struct Resultado {
+    bool espera = false;
+    PunteroDeTeclado::Efecto efecto;
+    std::size_t cambios_del_raton = 0;
+};
+
+// Plays the polls on a virtual machine with its screen open and the pointer
+// shown; at the last one, Space arrives with the keyboard pointer on.
+Resultado clic_en_el_ultimo(const std::vector<Sondeo_>& pasos, bool puntero_visible = true,
+                            bool repetida = false) {
+    MaquinaVirtual& m = MaquinaVirtual::instala();
+    int driver = DETECCION_AUTOMATICA, modo = 0;
+    initgraph(&driver, &modo, "");
+    if (puntero_visible) raton().muestra();
+    raton().mueve(200, 200);
+    PunteroDeTeclado puntero(tablero());
+    puntero.activa(true);
+    Resultado r;
+    bool hecho = false;
+    const std::int64_t ultimo = sondeos() + static_cast<std::int64_t>(pasos.size());
+    m.pon_director([&](MaquinaVirtual& mv) {
+        if (sondeos() == ultimo && !hecho) {
+            hecho = true;
+            r.espera = espera_una_tecla();
+            r.efecto = puntero.atiende(F::clic, repetida);
+            r.cambios_del_raton = raton().pendientes();
+        }
+        // getch waits for a key: give it one.
+        if (teclas().vacia()) mv.teclea('x');
+        mv.concede(1);
+        return true;
+    });
+    for (const Sondeo_ s : pasos) {
+        switch (s) {
+        case Sondeo_::getch:
+            getch();
+            break;
+        case Sondeo_::kbhit:
+            kbhit();
+            break;
+        case Sondeo_::raton: {
+            REGS regs{};
+            regs.x.ax = 3;
+            int86(INTERRUPCION_RATON, &regs, &regs);
+            break;
+        }
+        }
+        teclas().vacia_todo();
+    }
+    m.pon_director({});
+    EXPECT_TRUE(hecho);
+    return r;
+}
+
+class EsperasDeTecla : public ::testing::TestWithParam<Espera> {};
+
+TEST_P(EsperasDeTecla, EspacioEsLaTeclaQueSeEsperaYSiNoUnClic) {
+    const Resultado r = clic_en_el_ultimo(GetParam().sondeos);
+    EXPECT_EQ(r.espera, GetParam().espera_una_tecla);
+    // A key the game waits for goes to it as a key, and leaves no click.
+    EXPECT_EQ(r.efecto.tomada, !GetParam().espera_una_tecla);
+    EXPECT_EQ(r.cambios_del_raton, GetParam().espera_una_tecla ? 0u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EsperasDeTecla,
+    ::testing::Values(
+        Espera{"getch", {Sondeo_::getch}, true},
+        Espera{"getch_tras_leer_el_raton", {Sondeo_::raton, Sondeo_::getch}, true},
+        Espera{"kbhit_tras_kbhit", {Sondeo_::raton, Sondeo_::kbhit, Sondeo_::kbhit}, true},
+        Espera{"kbhit_tras_getch", {Sondeo_::getch, Sondeo_::kbhit}, true},
+        Espera{"kbhit_tras_leer_el_raton", {Sondeo_::kbhit, Sondeo_::raton, Sondeo_::kbhit}, false},
+        Espera{"lectura_del_raton", {Sondeo_::kbhit, Sondeo_::raton}, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(PunteroDeTeclado, ElClicEsUnaPulsacionYUnaSueltaDondeEstaElPuntero) {
+    clic_en_el_ultimo({Sondeo_::kbhit, Sondeo_::raton, Sondeo_::kbhit});
+    ASSERT_EQ(raton().pendientes(), 2u);
+    EXPECT_EQ(raton().pendiente(0).botones, BOTON_IZQUIERDO);
+    EXPECT_EQ(raton().pendiente(1).botones, 0);
+    EXPECT_EQ(raton().pendiente(0).x, 200);
+    EXPECT_EQ(raton().pendiente(0).y, 200);
+}
+
+TEST(PunteroDeTeclado, OcultoOSostenidoNoHaceClicPeroTomaLaTecla) {
+    const Resultado oculto = clic_en_el_ultimo({Sondeo_::kbhit, Sondeo_::raton}, false);
+    EXPECT_TRUE(oculto.efecto.tomada);
+    EXPECT_EQ(oculto.cambios_del_raton, 0u);
+    const Resultado sostenido = clic_en_el_ultimo({Sondeo_::kbhit, Sondeo_::raton}, true, true);
+    EXPECT_TRUE(sostenido.efecto.tomada);
+    EXPECT_EQ(sostenido.cambios_del_raton, 0u);
+}
+
+TEST(PunteroDeTeclado, ApagadoNoTomaNadaYLasFlechasMuevenElDriver) {
+    MaquinaVirtual::instala();
+    PunteroDeTeclado puntero(tablero());
+    EXPECT_FALSE(puntero.atiende(F::derecha, false).tomada);
+    EXPECT_EQ(raton().actual().x, 0);
+    puntero.activa(true);
+    // Hidden or not, an arrow moves the pointer.
+    const auto efecto = puntero.atiende(F::derecha, true);
+    EXPECT_TRUE(efecto.tomada);
+    EXPECT_TRUE(efecto.movido);
+    EXPECT_EQ(raton().actual().x, 110);
+    EXPECT_EQ(raton().actual().y, 110);
+}
+
+TEST(PunteroDeTeclado, SusTeclasSonLasFlechasIntroYEspacio) {
+    EXPECT_EQ(tecla_del_puntero(true, 72), F::arriba);
+    EXPECT_EQ(tecla_del_puntero(true, 80), F::abajo);
+    EXPECT_EQ(tecla_del_puntero(true, 75), F::izquierda);
+    EXPECT_EQ(tecla_del_puntero(true, 77), F::derecha);
+    EXPECT_EQ(tecla_del_puntero(false, 13), F::clic);
+    EXPECT_EQ(tecla_del_puntero(false, 32), F::clic);
+    // 'P', 'H' and 'M' share their codes with Down, Up and Right.
+    EXPECT_FALSE(tecla_del_puntero(false, 80));
+    EXPECT_FALSE(tecla_del_puntero(false, 72));
+    EXPECT_FALSE(tecla_del_puntero(true, 71));
+}
+
+} // namespace
