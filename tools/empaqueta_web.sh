@@ -36,7 +36,12 @@ cp "$construccion/colorines.wasm" "$nuevo/"
 # that tail out (a name only, never a local variable of the same name).
 cat "$construccion/colorines.js" "$web/pagina.js" |
     compacta_js --define:exports=undefined --define:define=undefined > "$nuevo/colorines.js"
-compacta_css "$web/estilo.css" > "$nuevo/estilo.css"
+# The style goes into the page itself: a stylesheet of its own holds the
+# first frame until it arrives, and that frame, with the page's first
+# layout, then falls on the way to the first picture instead of in the wait
+# for the script. The policy names it by its digest.
+estilo=$(compacta_css "$web/estilo.css")
+huella=$(printf '%s' "$estilo" | openssl dgst -sha256 -binary | base64)
 "$icono" "$nuevo.iconos" 48 64 128 192 256 512
 for lado in 48 64 128 192 256 512; do
     cp "$nuevo.iconos/${lado}x${lado}/colorines.png" "$nuevo/iconos/colorines-$lado.png"
@@ -45,13 +50,13 @@ done
 
 # The digest covers the version and the templates too, so a change to the
 # page alone is a new build as well.
-id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm estilo.css iconos/*.png LICENCIA.txt \
-        "$web/index.html" "$web/manifest.webmanifest" "$web/sw.js"; } | sha256sum | cut -c1-16)
+id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm iconos/*.png LICENCIA.txt \
+        "$web/index.html" "$web/estilo.css" "$web/manifest.webmanifest" "$web/sw.js"; } | sha256sum | cut -c1-16)
 
 # What the service worker keeps for playing offline: the whole site.
 ficheros=$(cd "$nuevo" && {
     echo "./"
-    for f in estilo.css colorines.js colorines.wasm manifest.webmanifest; do echo "$f?v=$id"; done
+    for f in colorines.js colorines.wasm manifest.webmanifest; do echo "$f?v=$id"; done
     printf "iconos/colorines-%s.png\n" 48 192 512
     echo LICENCIA.txt
 } | sed 's/.*/  "&",/')
@@ -59,7 +64,11 @@ ficheros=$(cd "$nuevo" && {
 sustituye() {
     sed -e "s/@VERSION@/$version/g" -e "s/@CONSTRUCCION@/$id/g" "$1"
 }
-sustituye "$web/index.html" | sed 's/^[[:space:]]*//' > "$nuevo/index.html"
+# Bash 5.2 would put the matched text for every & of the replacement.
+shopt -u patsub_replacement 2>/dev/null || true
+pagina=$(sustituye "$web/index.html" | sed 's/^[[:space:]]*//')
+pagina=${pagina/@ESTILO_HUELLA@/sha256-$huella}
+printf '%s\n' "${pagina/@ESTILO@/$estilo}" > "$nuevo/index.html"
 sustituye "$web/manifest.webmanifest" > "$nuevo/manifest.webmanifest"
 {
     sustituye "$web/sw.js" | sed '/@FICHEROS@/,$d'

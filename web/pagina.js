@@ -27,6 +27,29 @@
   function avisa(texto) {
     aviso.textContent = texto;
     aviso.hidden = false;
+    ajusta_la_primera_vez();
+    tras_la_primera_vista();
+  }
+
+  // The picture is first sized when the program shows something, in the
+  // same task: sized by the script, it cost a frame of its own between the
+  // script and the module's start.
+  var ajustada = false;
+  function ajusta_la_primera_vez() {
+    if (ajustada) return;
+    ajustada = true;
+    ajusta();
+  }
+
+  // The service worker, whose registration and copy of the whole site would
+  // compete with the load, waits for the first picture; the load event
+  // comes before it. Also called where no picture comes (a notice, the
+  // console).
+  var registrado = false;
+  function tras_la_primera_vista() {
+    if (registrado) return;
+    registrado = true;
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
   }
 
   // --- Size -----------------------------------------------------------------
@@ -217,7 +240,8 @@
   }
 
   // The corner's size can change after a layout (its controls shown or
-  // hidden, their text): the bars are chosen again for its new size.
+  // hidden, their text): the bars are chosen again for its new size, once
+  // the picture has been sized a first time.
   function medida_de_la_esquina() {
     var r = esquina.getBoundingClientRect();
     return r.width + 'x' + r.height;
@@ -225,7 +249,7 @@
   var esquina_medida = null;
   if (window.ResizeObserver) {
     new ResizeObserver(function () {
-      if (medida_de_la_esquina() !== esquina_medida) ajusta();
+      if (esquina_medida !== null && medida_de_la_esquina() !== esquina_medida) ajusta();
     }).observe(esquina);
   }
 
@@ -381,7 +405,7 @@
     if (document.hidden) suelta_todo(); else ajusta();
   });
   window.addEventListener('resize', ajusta);
-  window.addEventListener('pageshow', ajusta);
+  window.addEventListener('pageshow', function (e) { if (e.persisted) ajusta(); });
   lienzo.addEventListener('contextrestored', repinta);
 
   // --- Settings -------------------------------------------------------------
@@ -973,6 +997,8 @@
   // --- The machine's page ---------------------------------------------------
 
   function escribe(texto) {
+    ajusta_la_primera_vez();
+    tras_la_primera_vista();
     consola.hidden = false;
     consola.textContent += texto;
     consola.scrollTop = consola.scrollHeight;
@@ -1004,6 +1030,7 @@
 
   var pagina = {
     abrePantalla: function () {
+      ajusta_la_primera_vez();
       contexto = contexto || lienzo.getContext('2d', { alpha: false });
       if (!contexto) return false;
       contexto.imageSmoothingEnabled = false;
@@ -1028,7 +1055,10 @@
       // For the load benchmark: the frame that first shows a picture.
       if (!primera_vista) {
         primera_vista = true;
-        requestAnimationFrame(function () { performance.mark('colorines-primer-fotograma'); });
+        requestAnimationFrame(function () {
+          performance.mark('colorines-primer-fotograma');
+          setTimeout(tras_la_primera_vista);
+        });
       }
     },
     escribe: escribe,
@@ -1116,17 +1146,13 @@
   }
 
   modulo = WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
+  // The stored mode from the start; the first sizing waits for the
+  // program's first picture.
+  modo = ajustes.escala;
   aplica_ajustes();
-  ajusta();
   vigila_densidad();
   // Emscripten's script comes before this one; it only defines Colorines,
   // which a browser without WebAssembly never calls.
   if (typeof Colorines === 'function') arranca();
   else avisa('No se pudo cargar el juego.');
-
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function () {});
-    });
-  }
 })();

@@ -3,7 +3,10 @@
 //   size     each file of the site as gzip -9 makes it (goal: 32 KB in all)
 //   load     navigation start, empty cache, to the animation frame after the
 //            first picture; median of 11, against a bare page of ours that
-//            loads an empty module and draws one 640 x 480 frame (goal 1.2x)
+//            loads an empty module and draws one 640 x 480 frame (goal 1.2x),
+//            in Chromium and in Firefox (Debian's firefox-esr, headless,
+//            driven by puppeteer-core over WebDriver BiDi), each against the
+//            bare page in the same engine
 //   cpu      Chromium's whole process tree over 10 s of a game left alone,
 //            against a blank page (goal: 1% of a core more), and a page that
 //            redraws every animation frame, for scale
@@ -19,6 +22,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 import { opciones_de_lanzamiento, sirve } from '../../tests/web/navegador.mjs';
 import { cpu_del_arbol } from './cpu.mjs';
@@ -27,6 +31,7 @@ const sitio = resolve(process.argv[2] || 'build-web/sitio');
 const partes = process.argv.length > 3 ? new Set(process.argv.slice(3)) : new Set(['size', 'load', 'latency', 'scaled', 'cpu']);
 const mediana = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const ms = v => v.toFixed(1) + ' ms';
+const RUTA_DE_FIREFOX = process.env.COLORINES_FIREFOX || '/usr/bin/firefox-esr';
 const carga_de_la_maquina = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 
 // --- Size ------------------------------------------------------------------
@@ -34,7 +39,7 @@ const carga_de_la_maquina = () => readFileSync('/proc/loadavg', 'utf8').split(' 
 function tamanos() {
   console.log('size (gzip -9):');
   let total = 0;
-  for (const f of ['index.html', 'estilo.css', 'colorines.js', 'colorines.wasm', 'manifest.webmanifest', 'sw.js']) {
+  for (const f of ['index.html', 'colorines.js', 'colorines.wasm', 'manifest.webmanifest', 'sw.js']) {
     const n = execFileSync('gzip', ['-9', '-c', join(sitio, f)]).length;
     total += n;
     console.log(`  ${f.padEnd(22)} ${String(n).padStart(6)} bytes`);
@@ -82,6 +87,7 @@ const AVISA_DE_LA_MARCA = marca => {
   }).observe({ type: 'mark' });
 };
 
+// Each load in a context of its own: an empty cache, no service worker.
 async function carga(navegador, direccion, marca) {
   const contexto = await navegador.newContext({ serviceWorkers: 'block' });
   const pagina = await contexto.newPage();
@@ -93,17 +99,45 @@ async function carga(navegador, direccion, marca) {
   return valor;
 }
 
-async function cargas(navegador, juego, referencia) {
+// The same in Firefox, through puppeteer: a user context of its own is an
+// empty cache and storage, so no service worker from a load before.
+async function carga_firefox(navegador, direccion, marca) {
+  const contexto = await navegador.createBrowserContext();
+  try {
+    const pagina = await contexto.newPage();
+    await pagina.evaluateOnNewDocument(AVISA_DE_LA_MARCA, marca);
+    let temporizador;
+    const aviso = new Promise((bien, mal) => {
+      temporizador = setTimeout(() => mal(new Error(`no ${marca} in 30 s`)), 30000);
+      pagina.on('console', m => { if (m.text().startsWith('marca ')) bien(m.text()); });
+    });
+    await pagina.goto(direccion);
+    const texto = await aviso.finally(() => clearTimeout(temporizador));
+    return Number(texto.slice('marca '.length));
+  } finally {
+    await contexto.close();
+  }
+}
+
+async function cargas(motor, carga_en, juego, referencia) {
   const nuestras = [], minimas = [];
   for (let i = 0; i < 11; i++) {
-    nuestras.push(await carga(navegador, juego, 'colorines-primer-fotograma'));
-    minimas.push(await carga(navegador, referencia + 'minima.html', 'minima-primer-fotograma'));
+    nuestras.push(await carga_en(juego, 'colorines-primer-fotograma'));
+    minimas.push(await carga_en(referencia + 'minima.html', 'minima-primer-fotograma'));
   }
   const a = mediana(nuestras), b = mediana(minimas);
-  console.log('load (navigation start to the frame after the first picture, median of 11, empty cache):');
-  console.log(`  colorines   ${ms(a)}   (runs ${nuestras.map(v => v.toFixed(0)).join(' ')})`);
-  console.log(`  bare page   ${ms(b)}   (runs ${minimas.map(v => v.toFixed(0)).join(' ')})`);
-  console.log(`  ratio       ${(a / b).toFixed(2)}x  (goal <= 1.2x: ${a / b <= 1.2 ? 'met' : 'NOT met'})`);
+  console.log(`  ${motor.padEnd(9)} colorines   ${ms(a)}   (runs ${nuestras.map(v => v.toFixed(0)).join(' ')})`);
+  console.log(`  ${motor.padEnd(9)} bare page   ${ms(b)}   (runs ${minimas.map(v => v.toFixed(0)).join(' ')})`);
+  console.log(`  ${motor.padEnd(9)} ratio       ${(a / b).toFixed(2)}x  (goal <= 1.2x: ${a / b <= 1.2 ? 'met' : 'NOT met'})`);
+}
+
+async function cargas_en_firefox(juego, referencia) {
+  const navegador = await puppeteer.launch({ browser: 'firefox', executablePath: RUTA_DE_FIREFOX, headless: true });
+  try {
+    await cargas('firefox', (d, m) => carga_firefox(navegador, d, m), juego, referencia);
+  } finally {
+    await navegador.close();
+  }
 }
 
 // --- CPU ---------------------------------------------------------------------
@@ -254,7 +288,11 @@ const otro = await sirve(referencia);
 const servidor_navegador = await chromium.launchServer(opciones_de_lanzamiento());
 const navegador = await chromium.connect(servidor_navegador.wsEndpoint());
 try {
-  if (partes.has('load')) await cargas(navegador, servidor.direccion, otro.direccion);
+  if (partes.has('load')) {
+    console.log('load (navigation start to the frame after the first picture, median of 11, empty cache):');
+    await cargas('chromium', (d, m) => carga(navegador, d, m), servidor.direccion, otro.direccion);
+    await cargas_en_firefox(servidor.direccion, otro.direccion);
+  }
   if (partes.has('latency')) await latencia(navegador, servidor.direccion);
   if (partes.has('scaled')) await latencias_escaladas(navegador, servidor.direccion);
   if (partes.has('cpu')) await cpu(servidor_navegador, navegador, servidor.direccion, otro.direccion);

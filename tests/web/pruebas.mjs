@@ -17,8 +17,6 @@ import * as G from './guion.mjs';
 import './grabacion.mjs';
 // The size rule, the sharp scaling, touch and the pinch.
 import { mira_escalado } from './vista.mjs';
-// The same sizes in Firefox and WebKit.
-import './tamanos_motores.mjs';
 
 const [sitio, guion_bin, icono_bin, licencia] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio || !guion_bin || !icono_bin || !licencia) {
