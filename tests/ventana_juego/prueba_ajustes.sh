@@ -123,12 +123,20 @@ a_la_primera_casilla() {
     sleep 0.2
     teclea --delay 15 Left $(printf 'Left %.0s' $(seq 24)) $(printf 'Up %.0s' $(seq 16)) Down
 }
+# The keys arrive all at once, as on a busy machine: the game is stopped
+# while they are typed. Each moves the system pointer before the motion of
+# the one before has come back, and none of those motions may move the
+# game's pointer.
 a_la_casilla() {
     local i=$(($1 / 20 - 5)) j=$(($2 / 20 - 5)) teclas=""
     [ "$i" -gt 0 ] && teclas+=$(printf 'Right %.0s' $(seq "$i"))
     [ "$j" -gt 0 ] && teclas+=$(printf 'Down %.0s' $(seq "$j"))
-    [ -n "$teclas" ] && teclea --delay 15 $teclas
-    return 0
+    [ -n "$teclas" ] || return 0
+    activa
+    kill -STOP "$JUEGO_PID"
+    xdotool key --delay 0 $teclas
+    sleep 0.2
+    kill -CONT "$JUEGO_PID"
 }
 OPCIONES="--teclado --graba $TRABAJO/teclado.guion" ENTORNO=COLORINES_TRAZA=1 arranca_juego
 teclea shift+s
@@ -139,6 +147,12 @@ a_la_primera_casilla
 read -r x y <<<"$donde"
 a_la_casilla "$x" "$y"
 teclea Return
+# The click, as the recording has it, at the centre of that cell: a cell of
+# the same group before it would remove the group as well.
+centro="raton $((x / 20 * 20 + 10)) $((y / 20 * 20 + 10))"
+donde_pulsa() { grep '^raton \|^pulsa$' "$TRABAJO/teclado.guion" | grep -B 1 '^pulsa$' | head -n 1; }
+reintenta 5 test -n "$(donde_pulsa)" || falla "Enter did not click"
+[ "$(donde_pulsa)" = "$centro" ] || falla "Enter clicked at $(donde_pulsa), not $centro"
 reintenta 5 muestra "$TRABAJO/asentada.png" tablero ||
     falla "arrows and Enter did not remove the group at $donde"
 teclea --delay 15 $(printf 'Up %.0s' $(seq 16)) space
