@@ -112,10 +112,8 @@ std::uint16_t bit_de_boton(Uint8 boton) {
 }
 
 class MaquinaSdl;
-// The machine pon_modo_de_escala reaches, and the mode it asked for before
-// there was one.
+// The machine pon_modo_de_escala reaches.
 MaquinaSdl* instalada = nullptr;
-std::optional<ModoDeEscala> modo_pedido;
 
 class MaquinaSdl final : public Maquina {
   public:
@@ -928,13 +926,11 @@ void MaquinaSdl::termina(int estado) {
 
 void instala_maquina_sdl(ConfiguracionSdl configuracion) {
     auto maquina = std::make_unique<MaquinaSdl>(std::move(configuracion));
-    if (modo_pedido) maquina->pon_modo(*modo_pedido);
     instalada = maquina.get();
     instala_maquina(std::move(maquina));
 }
 
 void pon_modo_de_escala(ModoDeEscala modo) {
-    modo_pedido = modo;
     if (instalada != nullptr) instalada->pon_modo(modo);
 }
 
