@@ -10,22 +10,16 @@
 #include "plataforma/maquina.h"
 #include "plataforma/puntero_de_teclado.h"
 #include "plataforma/virtual/maquina_virtual.h"
+#include "programa/geometria.h"
 
 using namespace plataforma;
 
 namespace {
 
-// The game's board: 25 x 15 cells of 20 from (100, 100), the counter box
-// from (280, 30) to (400, 70).
+// The game's board, as the programs hand it to the platform: 25 x 15 cells
+// of 20 from (100, 100), the counter box from (280, 30) to (400, 70).
 Tablero tablero() {
-    Tablero t;
-    t.origen = {100, 100};
-    t.lado = 20;
-    t.columnas = 25;
-    t.filas = 15;
-    t.contador = {280, 30, 121, 41};
-    t.colores = {1, 2, 4, 5, 14};
-    return t;
+    return programa::tablero_del_juego();
 }
 
 using F = TeclaDelPuntero;
