@@ -102,14 +102,19 @@ teclea F2
 reintenta 5 con_formas "$TRABAJO/pausa.png" || falla "F2 does not show the shapes in the pause"
 teclea F2
 reintenta 5 muestra "$TRABAJO/pausa.png" || falla "F2 again does not take the shapes away"
+# F3 twice, and F4 round the three modes, which agree at the whole scale the
+# window opened at: the same picture, repainted.
+teclea F3 F3 F4 F4 F4
+reintenta 5 guardado "formas no" "teclado no" "escala auto" || falla "F3 and F4 were not stored"
+reintenta 5 muestra "$TRABAJO/pausa.png" || falla "F3 and F4 changed the picture"
 sleep 0.3
-[ "$(grep -c '^presenta' "$TRABAJO/salida")" = "$antes" ] || falla "F2 presented a picture"
+[ "$(grep -c '^presenta' "$TRABAJO/salida")" = "$antes" ] || falla "F2, F3 or F4 presented a picture"
 nuevas=$(tail -n +$((lineas + 1)) "$TRABAJO/partida.guion" | grep -v '^sondeo\|^reloj' || true)
-[ -z "$nuevas" ] || falla "F2 left lines in the recording: $nuevas"
+[ -z "$nuevas" ] || falla "F2, F3 or F4 left lines in the recording: $nuevas"
 teclea a
 reintenta 5 sin_pausa 10 || falla "a key does not end the pause"
 fin_de_partida "ESC after F2 in a pause"
-grep -q 'codigo 60' "$TRABAJO/partida.guion" && falla "F2 reached the recording as a key"
+grep -q 'codigo 6[012]$' "$TRABAJO/partida.guion" && falla "F2, F3 or F4 reached the recording as a key"
 la_repeticion_presenta_lo_mismo partida.guion
 
 # The keyboard alone: from anywhere to the top left cell (left along the
