@@ -119,6 +119,9 @@ PunteroDeTeclado::Efecto PunteroDeTeclado::atiende(TeclaDelPuntero tecla, bool r
     if (tecla != TeclaDelPuntero::clic) {
         const DriverRaton::Lectura l = d.actual();
         const Punto a = destino({l.x, l.y}, tecla);
+        // An arrow that goes nowhere (Left on the counter box) moves nothing,
+        // not even the system pointer to the middle of its picture pixel.
+        if (mismo_punto(a, {l.x, l.y})) return {true, false};
         d.mueve(a.x, a.y);
         return {true, true};
     }

@@ -186,6 +186,20 @@ TEST(PunteroDeTeclado, ApagadoNoTomaNadaYLasFlechasMuevenElDriver) {
     EXPECT_EQ(raton().actual().y, 110);
 }
 
+TEST(PunteroDeTeclado, UnaFlechaQueNoLlevaANingunSitioNoMueveNada) {
+    MaquinaVirtual::instala();
+    PunteroDeTeclado puntero(tablero());
+    puntero.activa(true);
+    raton().mueve(300, 40);
+    for (const F flecha : {F::izquierda, F::derecha, F::arriba}) {
+        const auto efecto = puntero.atiende(flecha, false);
+        EXPECT_TRUE(efecto.tomada);
+        EXPECT_FALSE(efecto.movido);
+    }
+    EXPECT_EQ(raton().actual().x, 300);
+    EXPECT_EQ(raton().actual().y, 40);
+}
+
 TEST(PunteroDeTeclado, SusTeclasSonLasFlechasIntroYEspacio) {
     EXPECT_EQ(tecla_del_puntero(true, 72), F::arriba);
     EXPECT_EQ(tecla_del_puntero(true, 80), F::abajo);
