@@ -138,10 +138,13 @@ a_la_casilla() {
     [ "$j" -gt 0 ] && teclas+=$(printf 'Down %.0s' $(seq "$j"))
     [ -n "$teclas" ] || return 0
     activa
+    # Continued whatever happens: a stopped game would not end at the close.
+    local estado=0
     kill -STOP "$JUEGO_PID"
-    xdotool key --delay 0 $teclas
+    xdotool key --delay 0 $teclas || estado=$?
     sleep 0.2
     kill -CONT "$JUEGO_PID"
+    return $estado
 }
 OPCIONES="--teclado --graba $TRABAJO/teclado.guion" ENTORNO=COLORINES_TRAZA=1 arranca_juego
 teclea shift+s
