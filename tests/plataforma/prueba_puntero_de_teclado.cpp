@@ -200,6 +200,30 @@ TEST(PunteroDeTeclado, UnaFlechaQueNoLlevaANingunSitioNoMueveNada) {
     EXPECT_EQ(raton().actual().y, 40);
 }
 
+// Down from the box goes back to the column of the Up that reached it only
+// while the pointer has not moved since: a mouse that went off the box and
+// came back to the very same pixel reached it another way.
+TEST(PunteroDeTeclado, AbajoDesdeElContadorOlvidaLaColumnaSiElRatonSeMovio) {
+    MaquinaVirtual::instala();
+    PunteroDeTeclado puntero(tablero());
+    puntero.activa(true);
+    const auto arriba_y_abajo = [&](bool mueve_el_raton) {
+        raton().mueve(170, 105);
+        puntero.atiende(F::arriba, false);
+        EXPECT_EQ(raton().actual().x, 340);
+        if (mueve_el_raton) {
+            raton().mueve(345, 50);
+            raton().mueve(340, 50);
+        }
+        puntero.atiende(F::abajo, false);
+        return Punto{raton().actual().x, raton().actual().y};
+    };
+    EXPECT_EQ(arriba_y_abajo(false).x, 170);
+    const Punto movido = arriba_y_abajo(true);
+    EXPECT_EQ(movido.x, 350);
+    EXPECT_EQ(movido.y, 110);
+}
+
 TEST(PunteroDeTeclado, SusTeclasSonLasFlechasIntroYEspacio) {
     EXPECT_EQ(tecla_del_puntero(true, 72), F::arriba);
     EXPECT_EQ(tecla_del_puntero(true, 80), F::abajo);
