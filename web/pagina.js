@@ -54,13 +54,82 @@
 
   // --- Size -----------------------------------------------------------------
 
-  // The picture at k device pixels per picture pixel, k the largest whole
-  // number that fits; where that is under 640 CSS pixels wide (a phone), the
-  // largest 4:3 size that fits instead. Placed on whole device pixels, so
-  // that every picture pixel covers the same number of them.
+  var vista = document.getElementById('vista');
+  var lupa = document.getElementById('lupa');
+  var gire = document.getElementById('gire');
+  var esquina = document.getElementById('esquina');
+  var contexto_vista = null, contexto_lupa = null;
+  // How the picture fills the free area: auto, entera or llena.
+  var modo = 'auto';
+  // Device pixels of #escena: the free area, the mode's picture in it, and
+  // the zoomed picture (null when not zoomed).
+  var dpr = 1;
+  var area = { x: 0, y: 0, ancho: ANCHO, alto: ALTO };
+  var encuadre = { x: 0, y: 0, ancho: ANCHO, alto: ALTO };
+  var zoom = null;
+  // The program whose last picture the view shows: it outlives the
+  // program's end, and gives way to a new one only at its first picture.
+  var de_la_vista = null, siguiente = null;
+  var vista_entera = true;
+  // The first picture goes out as #pantalla has it, scaled by the browser,
+  // and the sharp view follows once that frame is shown: the module's code
+  // is not fully compiled yet, and scaling the view then would hold the
+  // first frame back some 15 ms. Null while it waits for that frame.
+  var vista_lista = false;
+  // A touch screen: larger corner controls, and the portrait hint.
+  var tactil = false;
+
+  // The picture in a free area of W x H device pixels at r device pixels
+  // per CSS pixel. The fit is the largest 4:3 size, its width a multiple of
+  // 4; auto takes the whole scale instead where it is at least 0.85 of the
+  // fit and no smaller in CSS pixels than the picture itself; entera takes
+  // it wherever there is one. Centred, the origin rounded down.
+  function tamano_de(W, H, r, como) {
+    var M = Math.min(W, Math.floor(4 * H / 3));
+    var ajustado = M - M % 4;
+    var k = Math.floor(M / ANCHO);
+    var entera = k >= 1 &&
+      (como === 'entera' || como === 'auto' && k >= r && 20 * ANCHO * k >= 17 * M);
+    var w = entera ? ANCHO * k : ajustado, h = entera ? ALTO * k : ajustado * 3 / 4;
+    return { x: Math.floor((W - w) / 2), y: Math.floor((H - h) / 2), ancho: w, alto: h };
+  }
+
+  // The corner controls go in the bar above the picture, or beside it
+  // stacked; where neither holds them, in a strip of their own taken from
+  // the top of the free area. Gives the strip's height in CSS pixels.
+  function coloca_esquina(ancho, alto, derecha) {
+    esquina.style.right = derecha + 'px';
+    esquina.style.maxWidth = ancho + 'px';
+    esquina.className = 'fila';
+    var fila = esquina.getBoundingClientRect();
+    if (fila.height <= encuadre.y / dpr) return 0;
+    var barra = (area.ancho - encuadre.x - encuadre.ancho) / dpr;
+    esquina.className = 'columna';
+    esquina.style.maxWidth = barra + 'px';
+    var columna = esquina.getBoundingClientRect();
+    // Narrower than its words, a control would spill over the picture.
+    if (esquina.scrollWidth <= esquina.clientWidth && columna.height <= alto) return 0;
+    esquina.className = 'fila';
+    esquina.style.maxWidth = ancho + 'px';
+    return fila.height;
+  }
+
+  // On a touch screen in portrait, a line in the bar under the picture.
+  function coloca_gire() {
+    var raiz = document.documentElement;
+    gire.hidden = !(tactil && raiz.clientHeight > raiz.clientWidth) || zoom !== null;
+    if (gire.hidden) return;
+    gire.style.width = area.ancho / dpr + 'px';
+    gire.style.top = (encuadre.y + encuadre.alto) / dpr + 'px';
+  }
+
+  // The free area is the page less the on-screen keys, beside the picture
+  // on a wide screen and under it otherwise; the zoom goes back to the
+  // mode's size whenever the area changes.
   function ajusta() {
-    var dpr = window.devicePixelRatio || 1;
-    var ancho = document.documentElement.clientWidth;
+    dpr = window.devicePixelRatio || 1;
+    var pagina_ancho = document.documentElement.clientWidth;
+    var ancho = pagina_ancho;
     var alto = document.documentElement.clientHeight;
     if (!teclas.hidden) {
       var lado = ancho * 3 > alto * 4;
@@ -68,26 +137,94 @@
       var r = teclas.getBoundingClientRect();
       if (lado) ancho -= r.width; else alto -= r.height;
     }
-    var dw = Math.floor(ancho * dpr), dh = Math.floor(alto * dpr);
-    var k = Math.floor(Math.min(dw / ANCHO, dh / ALTO));
-    var pw, ph;
-    if (k >= 1 && ANCHO * k / dpr >= ANCHO) {
-      pw = ANCHO * k;
-      ph = ALTO * k;
-    } else {
-      pw = Math.min(dw, Math.floor(dh * 4 / 3));
-      pw -= pw % 4;
-      ph = pw * 3 / 4;
-    }
     escena.style.width = ancho + 'px';
     escena.style.height = alto + 'px';
-    // A transform rather than a CSS size: layout rounds sizes and places to
-    // 64ths of a CSS pixel, which at 1.25 or 3 device pixels per CSS pixel
-    // is off a whole device pixel by the far edge, and the picture's columns
-    // would then come out uneven.
-    var x = Math.floor((dw - pw) / 2) / dpr, y = Math.floor((dh - ph) / 2) / dpr;
-    lienzo.style.transform = 'translate(' + x + 'px,' + y + 'px) scale(' + pw / ANCHO / dpr + ')';
+    var W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
+    area = { x: 0, y: 0, ancho: W, alto: H };
+    encuadre = tamano_de(W, H, dpr, modo);
+    var franja = Math.ceil(coloca_esquina(ancho, alto, pagina_ancho - ancho) * dpr);
+    if (franja > 0) {
+      area = { x: 0, y: franja, ancho: W, alto: Math.max(0, H - franja) };
+      encuadre = tamano_de(area.ancho, area.alto, dpr, modo);
+      encuadre.y += franja;
+    }
+    esquina_medida = medida_de_la_esquina();
+    zoom = null;
+    apunta = pellizco = null;
+    lupa.hidden = true;
+    esquina.style.visibility = '';
+    coloca_gire();
+    coloca();
+  }
+
+  // #pantalla is laid out exactly where the picture is shown, and #vista
+  // over the part of it that can be seen. A transform rather than a CSS
+  // size: layout rounds sizes and places to 64ths of a CSS pixel, which at
+  // 1.25 or 3 device pixels per CSS pixel is off a whole device pixel by the
+  // far edge, and the picture's columns would then come out uneven.
+  function coloca() {
+    var p = zoom || encuadre;
+    lienzo.style.transform = 'translate(' + p.x / dpr + 'px,' + p.y / dpr + 'px) scale(' +
+      p.ancho / ANCHO / dpr + ')';
+    var v = interseccion(p, area);
+    if (vista.width !== v.ancho || vista.height !== v.alto) {
+      vista.width = v.ancho;
+      vista.height = v.alto;
+      contexto_vista = null;
+    }
+    vista.style.width = v.ancho + 'px';
+    vista.style.height = v.alto + 'px';
+    vista.style.transform = 'translate(' + v.x / dpr + 'px,' + v.y / dpr + 'px) scale(' + 1 / dpr + ')';
+    vista_entera = true;
     repinta();
+  }
+
+  function interseccion(a, b) {
+    var x = Math.max(a.x, b.x), y = Math.max(a.y, b.y);
+    var x1 = Math.min(a.x + a.ancho, b.x + b.ancho), y1 = Math.min(a.y + a.alto, b.y + b.alto);
+    return { x: x, y: y, ancho: Math.max(0, x1 - x), alto: Math.max(0, y1 - y) };
+  }
+
+  // The part r of the last picture at the size t (device pixels, r within
+  // 0..t), sharp, by the module's own scaling, put on g at (x, y): a band of
+  // rows at a time, as the module hands them over.
+  function escala(g, t, r, x, y) {
+    var m = de_la_vista;
+    for (var fila = 0; fila < r.alto;) {
+      var n = m._colorines_vista(t.ancho, t.alto, r.x, r.y + fila, r.ancho, r.alto - fila);
+      if (!n) return;
+      var datos = new Uint8ClampedArray(m.HEAPU8.buffer, m._colorines_vista_datos(), r.ancho * n * 4);
+      g.putImageData(new ImageData(datos, r.ancho, n), x, y + fila);
+      fila += n;
+    }
+  }
+
+  // The view drawn again where the picture changed (a rectangle of picture
+  // pixels), or all of it. Device pixels that take any part of a changed
+  // picture pixel are drawn again.
+  function pinta_vista(cambio) {
+    if (!de_la_vista || !ultima || !vista_lista) return;
+    contexto_vista = contexto_vista || vista.getContext('2d', { alpha: false });
+    if (!contexto_vista) return;
+    var p = zoom || encuadre, v = interseccion(p, area);
+    var r = { x: v.x - p.x, y: v.y - p.y, ancho: v.ancho, alto: v.alto };
+    if (cambio && !vista_entera) {
+      var x0 = Math.max(r.x, Math.floor(cambio.x * p.ancho / ANCHO));
+      var y0 = Math.max(r.y, Math.floor(cambio.y * p.alto / ALTO));
+      var x1 = Math.min(r.x + r.ancho, Math.ceil((cambio.x + cambio.ancho) * p.ancho / ANCHO));
+      var y1 = Math.min(r.y + r.alto, Math.ceil((cambio.y + cambio.alto) * p.alto / ALTO));
+      if (x0 >= x1 || y0 >= y1) return;
+      r = { x: x0, y: y0, ancho: x1 - x0, alto: y1 - y0 };
+    }
+    vista_entera = false;
+    if (r.ancho > 0 && r.alto > 0) escala(contexto_vista, p, r, r.x - (v.x - p.x), r.y - (v.y - p.y));
+  }
+
+  function muestra_la_vista() {
+    vista_lista = true;
+    vista_entera = true;
+    pinta_vista(null);
+    vista.hidden = false;
   }
 
   // devicePixelRatio changes with zoom and with moving to another screen,
@@ -98,6 +235,29 @@
       ajusta();
       vigila_densidad();
     }, { once: true });
+  }
+
+  // The corner's size can change after a layout (its controls shown or
+  // hidden, their text): the bars are chosen again for its new size, once
+  // the picture has been sized a first time.
+  function medida_de_la_esquina() {
+    var r = esquina.getBoundingClientRect();
+    return r.width + 'x' + r.height;
+  }
+  var esquina_medida = null;
+  if (window.ResizeObserver) {
+    new ResizeObserver(function () {
+      if (esquina_medida !== null && medida_de_la_esquina() !== esquina_medida) ajusta();
+    }).observe(esquina);
+  }
+
+  // The mode, for the tests until it is a setting; the zoom goes back to
+  // the new mode's size.
+  function pon_modo(como) {
+    if (como !== 'auto' && como !== 'entera' && como !== 'llena') return false;
+    modo = como;
+    ajusta();
+    return true;
   }
 
   // --- Input ----------------------------------------------------------------
@@ -112,6 +272,9 @@
   // presents the same ones.
   function repinta() {
     if (ultima && contexto) contexto.putImageData(ultima, 0, 0);
+    vista_entera = true;
+    pinta_vista(null);
+    if (apunta) apunta_a(apunta.cx, apunta.cy);
   }
 
   // A key the game has no character for, by its KeyboardEvent.key name.
@@ -158,15 +321,22 @@
     teclea(e.key);
   });
 
-  function posicion(e) {
-    var r = lienzo.getBoundingClientRect();
-    var x = Math.floor((e.clientX - r.left) * ANCHO / r.width);
-    var y = Math.floor((e.clientY - r.top) * ALTO / r.height);
+  // The picture pixel under a point of the page, clamped to the picture,
+  // and whether the point is on the part of the picture that can be seen.
+  function en_la_imagen(cx, cy) {
+    var r = lienzo.getBoundingClientRect(), e = escena.getBoundingClientRect();
+    var x = Math.floor((cx - r.left) * ANCHO / r.width);
+    var y = Math.floor((cy - r.top) * ALTO / r.height);
+    var v = interseccion(zoom || encuadre, area);
+    var dx = (cx - e.left) * dpr - v.x, dy = (cy - e.top) * dpr - v.y;
     return {
       x: Math.min(ANCHO - 1, Math.max(0, x)),
-      y: Math.min(ALTO - 1, Math.max(0, y))
+      y: Math.min(ALTO - 1, Math.max(0, y)),
+      dentro: x >= 0 && x < ANCHO && y >= 0 && y < ALTO && dx >= 0 && dx < v.ancho && dy >= 0 && dy < v.alto
     };
   }
+
+  function posicion(e) { return en_la_imagen(e.clientX, e.clientY); }
 
   function envia_raton(x, y, botones) {
     raton = { x: x, y: y, botones: botones };
@@ -175,9 +345,9 @@
     despierta();
   }
 
+  // Mouse and pen: a press is a press. Touch has its own handling below.
   function atiende_puntero(e) {
-    if (!e.isPrimary) return;
-    if (e.pointerType === 'touch') muestra_teclas();
+    if (!e.isPrimary || e.pointerType === 'touch') return;
     var p = posicion(e);
     var botones = e.type === 'pointercancel' ? 0 : e.buttons & 7;
     if (e.type === 'pointerdown') {
@@ -196,11 +366,16 @@
     if (raton.botones !== 0) envia_raton(raton.x, raton.y, 0);
   });
   lienzo.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // A browser moves a touch that lands near a button onto the button; one
+  // that lands on the picture must stay there, and only elements that take
+  // clicks count as landing places.
+  lienzo.addEventListener('click', function (e) { e.preventDefault(); });
 
   // Hidden, unfocused or rotated: no button stays held, and the picture is
   // shown again when it can be seen.
   function suelta_todo() {
     if (raton.botones !== 0) envia_raton(raton.x, raton.y, 0);
+    anula_toques();
   }
   window.addEventListener('blur', suelta_todo);
   document.addEventListener('visibilitychange', function () {
@@ -210,11 +385,222 @@
   window.addEventListener('pageshow', function (e) { if (e.persisted) ajusta(); });
   lienzo.addEventListener('contextrestored', repinta);
 
+  // --- Touch ----------------------------------------------------------------
+
+  // A finger aims and lifting clicks, with a loupe beside it; two fingers
+  // zoom and pan, and never click. The game hears only the aim's moves and,
+  // at the lift, a press and its release: its driver queues both, so a game
+  // that reads the mouse once a pass still sees the click.
+  var dedos = new Map();
+  // The aiming finger: its pointer, the page point it is at, and the
+  // picture pixel, or null.
+  var apunta = null;
+  // The pinch's two pointers, and their distance and midpoint (device
+  // pixels of #escena) and the picture's rectangle when it began.
+  var pellizco = null;
+  // The pointer as the game shows it, from the last picture.
+  var puntero_visible = false;
+
+  // Up to 3.2 CSS pixels a picture pixel: the game's cells of 20 pixels
+  // then measure 64 CSS pixels, over the 48 a fingertip asks for.
+  var ZOOM_MAXIMO = 3.2;
+  // The loupe: 45 picture pixels across, the aimed one in the middle, at 3
+  // CSS pixels each, so that the aimed cell shows whole with a part of each
+  // neighbour; 40 CSS pixels from the finger, past the fingertip.
+  var LUPA_PIXELES = 45, LUPA_AUMENTO = 3, LUPA_SEPARACION = 40, LUPA_BORDE = 2;
+
+  // At the prompt the game's pointer is hidden and a click does nothing; a
+  // program that has ended, or the console, has no picture to aim at.
+  function puede_apuntar() {
+    return programa !== null && consola.hidden && puntero_visible;
+  }
+
+  // Controls keep their own touches: a finger on a key or a button is no
+  // aim and no pinch.
+  function es_de_un_control(e) {
+    return e.target instanceof Element && e.target.closest('button, a, #teclas, #fin') !== null;
+  }
+
+  function en_escena(cx, cy) {
+    var e = escena.getBoundingClientRect();
+    return { x: (cx - e.left) * dpr, y: (cy - e.top) * dpr };
+  }
+
+  function apunta_a(cx, cy) {
+    var p = en_la_imagen(cx, cy);
+    apunta.cx = cx;
+    apunta.cy = cy;
+    apunta.dentro = p.dentro && puede_apuntar();
+    if (!apunta.dentro) {
+      lupa.hidden = true;
+      return;
+    }
+    if (p.x !== raton.x || p.y !== raton.y) envia_raton(p.x, p.y, 0);
+    muestra_lupa(p.x, p.y, cx, cy);
+  }
+
+  function anula_toques() {
+    apunta = null;
+    pellizco = null;
+    lupa.hidden = true;
+    dedos.clear();
+  }
+
+  document.addEventListener('pointerdown', function (e) {
+    if (e.pointerType !== 'touch') return;
+    muestra_teclas();
+    if (es_de_un_control(e)) return;
+    e.preventDefault();
+    dedos.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    if (dedos.size === 1 && en_la_imagen(e.clientX, e.clientY).dentro && puede_apuntar()) {
+      apunta = { id: e.pointerId };
+      apunta_a(e.clientX, e.clientY);
+    } else if (dedos.size === 2) {
+      apunta = null;
+      lupa.hidden = true;
+      empieza_pellizco();
+    }
+  });
+
+  document.addEventListener('pointermove', function (e) {
+    if (!dedos.has(e.pointerId)) return;
+    dedos.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    if (pellizco) sigue_pellizco();
+    else if (apunta && apunta.id === e.pointerId) apunta_a(e.clientX, e.clientY);
+  });
+
+  // Lifting the aiming finger on the picture clicks there; off it, or a
+  // cancel, does nothing. A finger left from a pinch clicks nothing.
+  function levanta(e) {
+    if (!dedos.delete(e.pointerId)) return;
+    if (apunta && apunta.id === e.pointerId) {
+      apunta = null;
+      lupa.hidden = true;
+      var p = en_la_imagen(e.clientX, e.clientY);
+      if (e.type === 'pointerup' && p.dentro && puede_apuntar()) {
+        envia_raton(p.x, p.y, 1);
+        envia_raton(p.x, p.y, 0);
+      }
+    }
+    if (pellizco && (e.pointerId === pellizco.a || e.pointerId === pellizco.b)) pellizco = null;
+  }
+  document.addEventListener('pointerup', levanta);
+  document.addEventListener('pointercancel', levanta);
+
+  // The loupe shows the view, as the player sees it, from the last picture:
+  // a whole number of device pixels a picture pixel, the aimed pixel ringed
+  // in black and white. Above the finger; where there is no room above, to
+  // one side; always whole on the page.
+  function muestra_lupa(px, py, cx, cy) {
+    var q = Math.max(2, Math.round(LUPA_AUMENTO * dpr));
+    var lado = LUPA_PIXELES * q;
+    if (lupa.width !== lado) {
+      lupa.width = lupa.height = lado;
+      contexto_lupa = null;
+    }
+    contexto_lupa = contexto_lupa || lupa.getContext('2d', { alpha: false });
+    var g = contexto_lupa;
+    if (!g || !de_la_vista) return;
+    g.fillStyle = '#000';
+    g.fillRect(0, 0, lado, lado);
+    var medio = (LUPA_PIXELES - 1) / 2;
+    var desde = { x: (px - medio) * q, y: (py - medio) * q, ancho: lado, alto: lado };
+    var t = { x: 0, y: 0, ancho: ANCHO * q, alto: ALTO * q };
+    var r = interseccion(desde, t);
+    if (r.ancho > 0 && r.alto > 0) escala(g, t, r, r.x - desde.x, r.y - desde.y);
+    var grosor = Math.max(1, Math.round(dpr));
+    anillo(g, medio * q - grosor, medio * q - grosor, q + 2 * grosor, grosor, '#000');
+    anillo(g, medio * q - 2 * grosor, medio * q - 2 * grosor, q + 4 * grosor, grosor, '#fff');
+
+    var s = lado / dpr, b = LUPA_BORDE;
+    var pw = document.documentElement.clientWidth, ph = document.documentElement.clientHeight;
+    var x = cx - s / 2, y = cy - LUPA_SEPARACION - s;
+    if (y < b) {
+      y = cy - s / 2;
+      x = cx + LUPA_SEPARACION + s + b <= pw ? cx + LUPA_SEPARACION : cx - LUPA_SEPARACION - s;
+    }
+    x = Math.min(pw - s - b, Math.max(b, x));
+    y = Math.min(ph - s - b, Math.max(b, y));
+    lupa.style.width = lupa.style.height = s + 'px';
+    lupa.style.left = Math.round(x * dpr) / dpr - b + 'px';
+    lupa.style.top = Math.round(y * dpr) / dpr - b + 'px';
+    lupa.hidden = false;
+  }
+
+  function anillo(g, x, y, lado, grosor, color) {
+    g.fillStyle = color;
+    g.fillRect(x, y, lado, grosor);
+    g.fillRect(x, y + lado - grosor, lado, grosor);
+    g.fillRect(x, y, grosor, lado);
+    g.fillRect(x + lado - grosor, y, grosor, lado);
+  }
+
+  function empieza_pellizco() {
+    if (!programa || !ultima || !consola.hidden) return;
+    var ids = Array.from(dedos.keys());
+    var a = en_escena(dedos.get(ids[0]).x, dedos.get(ids[0]).y);
+    var b = en_escena(dedos.get(ids[1]).x, dedos.get(ids[1]).y);
+    pellizco = {
+      a: ids[0], b: ids[1], distancia: Math.max(1, Math.hypot(a.x - b.x, a.y - b.y)),
+      medio: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, desde: zoom || encuadre
+    };
+  }
+
+  // The picture point that was under the fingers' midpoint stays under it,
+  // the size follows their distance, between the mode's size and the
+  // zoom's limit, a width in multiples of 4 so that the height is whole.
+  function sigue_pellizco() {
+    var a = en_escena(dedos.get(pellizco.a).x, dedos.get(pellizco.a).y);
+    var b = en_escena(dedos.get(pellizco.b).x, dedos.get(pellizco.b).y);
+    var d = Math.hypot(a.x - b.x, a.y - b.y), m = { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
+    var desde = pellizco.desde;
+    var maximo = Math.max(encuadre.ancho, Math.floor(ANCHO * ZOOM_MAXIMO * dpr / 4) * 4);
+    var ancho = Math.min(maximo, Math.floor(desde.ancho * d / pellizco.distancia / 4) * 4);
+    if (ancho <= encuadre.ancho) return pon_zoom(null);
+    var alto = ancho * 3 / 4;
+    var u = (pellizco.medio.x - desde.x) / desde.ancho, v = (pellizco.medio.y - desde.y) / desde.alto;
+    pon_zoom({
+      x: sujeta(Math.round(m.x - u * ancho), ancho, area.x, area.ancho),
+      y: sujeta(Math.round(m.y - v * alto), alto, area.y, area.alto),
+      ancho: ancho, alto: alto
+    });
+  }
+
+  // Within the free area, and never a gap at an edge that the picture could
+  // fill: centred where it is smaller than the area.
+  function sujeta(origen, tamano, desde, espacio) {
+    if (tamano <= espacio) return desde + Math.floor((espacio - tamano) / 2);
+    return Math.min(desde, Math.max(desde + espacio - tamano, origen));
+  }
+
+  // Zoomed, the picture takes the bars too: the corner controls and the
+  // hint give way until it is back at the mode's size.
+  function pon_zoom(nuevo) {
+    if (nuevo === null && zoom === null) return;
+    if (nuevo && zoom && nuevo.x === zoom.x && nuevo.y === zoom.y && nuevo.ancho === zoom.ancho) return;
+    zoom = nuevo;
+    esquina.style.visibility = zoom ? 'hidden' : '';
+    coloca_gire();
+    coloca();
+  }
+
+  // The browser's own zoom is off on the whole page: a pinch anywhere
+  // zooms the picture alone, and a double tap zooms nothing.
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); });
+  document.addEventListener('touchmove', function (e) {
+    if (e.touches.length > 1) e.preventDefault();
+  }, { passive: false });
+  window.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
+
   // --- On-screen keys -------------------------------------------------------
 
+  // A touch screen: the keys, and controls sized for a finger.
   function muestra_teclas() {
     if (!teclas.hidden) return;
     teclas.hidden = false;
+    tactil = true;
+    document.documentElement.classList.add('tactil');
     ajusta();
   }
 
@@ -236,6 +622,8 @@
       raiz.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
     }
   }
+  // Only where the page can go fullscreen: an iPhone's browser cannot.
+  document.getElementById('completa').hidden = document.fullscreenEnabled !== true;
   document.getElementById('completa').addEventListener('click', function (e) {
     e.currentTarget.blur();
     alterna_pantalla_completa();
@@ -418,6 +806,9 @@
   // «Volver a empezar».
   function termina(estado) {
     programa = null;
+    pon_zoom(null);
+    apunta = null;
+    lupa.hidden = true;
     anota_programa('terminado', estado);
     document.getElementById('fin-texto').textContent =
       'Programa terminado (estado ' + estado + ')';
@@ -434,9 +825,20 @@
       consola.hidden = true;
       return true;
     },
-    presenta: function (imagen, puntero) {
+    presenta: function (imagen, puntero, cambio) {
       ultima = imagen;
+      puntero_visible = puntero;
       contexto.putImageData(imagen, 0, 0);
+      if (de_la_vista !== siguiente) {
+        de_la_vista = siguiente;
+        vista_entera = true;
+      }
+      if (vista_lista === false) {
+        vista_lista = null;
+        requestAnimationFrame(function () { setTimeout(muestra_la_vista); });
+      }
+      pinta_vista(cambio);
+      if (apunta) apunta_a(apunta.cx, apunta.cy);
       lienzo.style.cursor = puntero ? 'default' : 'none';
       // For the load benchmark: the frame that first shows a picture.
       if (!primera_vista) {
@@ -464,6 +866,11 @@
       texto: function () { return partida_a_descargar(); }
     };
   }
+  // The size rule and the size mode, for the tests.
+  if (pagina.sumas) {
+    window.colorines_prueba.tamano = tamano_de;
+    window.colorines_prueba.escala = pon_modo;
+  }
 
   // The module is compiled once, from the moment this script runs, while the
   // page is laid out; each start is a fresh instance of it, as a new load
@@ -486,11 +893,12 @@
     consola.textContent = '';
     consola.hidden = true;
     raton = { x: 0, y: 0, botones: 0 };
+    pon_zoom(null);
     var opciones = {
       pagina: pagina,
       instantiateWasm: instancia,
       onRuntimeInitialized: function () {
-        programa = opciones;
+        programa = siguiente = opciones;
         anota_programa('en-marcha');
       },
       onAbort: function (motivo) { avisa('El juego se detuvo: ' + motivo); }

@@ -12,7 +12,11 @@
 //            redraws every animation frame, for scale
 //   latency  an input event's time stamp to the animation frame after the
 //            picture that shows its effect, 20 clicks (goal: worst 16.7 ms)
-//   node bench/web/bench_web.mjs SITIO [size load latency cpu]
+//   scaled   the same to the frame after the scaled view shows it, at sizes
+//            that are not whole: 1366 x 768 in auto (f = 1.6) and 3840 x 2160
+//            in llena (f = 4.5) (goal: worst 16.7 ms); and the time to scale
+//            the whole view, as a resize or a pinch does
+//   node bench/web/bench_web.mjs SITIO [size load latency scaled cpu]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -24,7 +28,7 @@ import { opciones_de_lanzamiento, sirve } from '../../tests/web/navegador.mjs';
 import { cpu_del_arbol } from './cpu.mjs';
 
 const sitio = resolve(process.argv[2] || 'build-web/sitio');
-const partes = process.argv.length > 3 ? new Set(process.argv.slice(3)) : new Set(['size', 'load', 'latency', 'cpu']);
+const partes = process.argv.length > 3 ? new Set(process.argv.slice(3)) : new Set(['size', 'load', 'latency', 'scaled', 'cpu']);
 const mediana = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const ms = v => v.toFixed(1) + ' ms';
 const RUTA_DE_FIREFOX = process.env.COLORINES_FIREFOX || '/usr/bin/firefox-esr';
@@ -213,6 +217,67 @@ async function latencia(navegador, juego) {
   console.log(`  median ${ms(mediana(v))}, worst ${ms(Math.max(...v))} of ${v.length}  (goal worst <= 16.7 ms: ${v.length === 20 && Math.max(...v) <= 16.7 ? 'met' : 'NOT met'})`);
 }
 
+// --- Latency through the scaled view ---------------------------------------------
+
+// As MIDE_LATENCIA, to the frame after the view (#vista), the picture the
+// player sees, is drawn: the module scales the part that changed.
+const MIDE_LATENCIA_DE_LA_VISTA = () => {
+  window.latencias = [];
+  let pendiente = null;
+  addEventListener('pointerdown', e => { pendiente = e.timeStamp; }, true);
+  const pon = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    pon.apply(this, args);
+    if (pendiente === null || this.canvas.id !== 'vista') return;
+    const desde = pendiente;
+    pendiente = null;
+    requestAnimationFrame(() => window.latencias.push(performance.now() - desde));
+  };
+};
+
+async function latencia_escalada(navegador, juego, { ancho, alto, modo }) {
+  const contexto = await navegador.newContext({ serviceWorkers: 'block', viewport: { width: ancho, height: alto } });
+  const pagina = await contexto.newPage();
+  await pagina.addInitScript(MIDE_LATENCIA_DE_LA_VISTA);
+  await pagina.goto(juego + '?prueba');
+  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
+  await pagina.evaluate(m => window.colorines_prueba.escala(m), modo);
+  await pagina.waitForTimeout(500);
+  await pagina.keyboard.press('S');
+  await pagina.waitForTimeout(1000);
+  const r = await pagina.locator('#pantalla').boundingBox();
+  const x = r.x + 340.5 * r.width / 640, y = r.y + 50.5 * r.height / 480;
+  await pagina.mouse.move(x, y);
+  for (let i = 0; i < 20; i++) {
+    await pagina.waitForTimeout(250 + 37 * (i % 5));
+    await pagina.mouse.down();
+    await pagina.mouse.up();
+  }
+  await pagina.waitForFunction(() => window.latencias.length >= 20, null, { timeout: 5000 }).catch(() => {});
+  const v = await pagina.evaluate(() => window.latencias);
+  // The whole view scaled again, as a resize or each step of a pinch does.
+  const enteras = await pagina.evaluate(m => {
+    const t = [];
+    for (let i = 0; i < 5; i++) {
+      const antes = performance.now();
+      window.colorines_prueba.escala(m);
+      t.push(performance.now() - antes);
+    }
+    return t;
+  }, modo);
+  await contexto.close();
+  const f = r.width / 640;
+  console.log(`  ${ancho} x ${alto} ${modo.padEnd(6)} ${r.width} x ${r.height} (f = ${f}): median ${ms(mediana(v))}, worst ${ms(Math.max(...v))} of ${v.length}` +
+    `  (goal worst <= 16.7 ms: ${v.length === 20 && Math.max(...v) <= 16.7 ? 'met' : 'NOT met'});` +
+    ` whole view ${ms(mediana(enteras))} median, ${ms(Math.max(...enteras))} worst of 5`);
+}
+
+async function latencias_escaladas(navegador, juego) {
+  console.log('latency through the scaled view (input event time stamp to the frame after the view shows it, 20 clicks):');
+  await latencia_escalada(navegador, juego, { ancho: 1366, alto: 768, modo: 'auto' });
+  await latencia_escalada(navegador, juego, { ancho: 3840, alto: 2160, modo: 'llena' });
+}
+
 // --- The run -----------------------------------------------------------------
 
 console.log(`machine load before: ${carga_de_la_maquina()} (1, 5, 15 min), ${execFileSync('nproc').toString().trim()} cores`);
@@ -229,6 +294,7 @@ try {
     await cargas_en_firefox(servidor.direccion, otro.direccion);
   }
   if (partes.has('latency')) await latencia(navegador, servidor.direccion);
+  if (partes.has('scaled')) await latencias_escaladas(navegador, servidor.direccion);
   if (partes.has('cpu')) await cpu(servidor_navegador, navegador, servidor.direccion, otro.direccion);
 } finally {
   await navegador.close();

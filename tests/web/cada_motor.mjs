@@ -195,15 +195,46 @@ async function una_partida(motor, opciones) {
   return p;
 }
 
-// The size rule, in one place, worked out independently of the page: k device
-// pixels per picture pixel, k the largest whole number that fits, unless that
-// is under 640 CSS pixels wide; then the largest 4:3 size that fits.
-function tamano_esperado(ancho, alto, dpr) {
-  const k = Math.floor(Math.min(Math.floor(ancho * dpr) / 640, Math.floor(alto * dpr) / 480));
-  if (k >= 1 && 640 * k / dpr >= 640) return { k, dispositivo: 640 * k };
-  let w = Math.min(Math.floor(ancho * dpr), Math.floor(Math.floor(alto * dpr) * 4 / 3));
-  w -= w % 4;
-  return { k: null, dispositivo: w };
+// The size rule in auto, worked out independently of the page: k device
+// pixels per picture pixel, k the largest whole number that fits, where it
+// is at least the device pixel ratio and 0.85 of the largest 4:3 size that
+// fits; that size otherwise, its width a multiple of 4. Centred, the origin
+// rounded down, in a free area that is the page less a strip for the corner
+// controls where no bar holds them (franja, CSS pixels from the top).
+function tamano_esperado(ancho, alto, dpr, franja = 0) {
+  const tira = Math.ceil(franja * dpr);
+  const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr) - tira;
+  const M = Math.min(W, Math.floor(4 * H / 3)), k = Math.floor(M / 640);
+  const entera = k >= 1 && k >= dpr && 20 * 640 * k >= 17 * M;
+  const w = entera ? 640 * k : M - M % 4;
+  return { k: entera ? k : null, dispositivo: w, x: Math.floor((W - w) / 2), y: tira + Math.floor((H - w * 3 / 4) / 2) };
+}
+
+// ImageMagick's -scale of the canvas to the shown size, nearest neighbour to
+// the next whole scale and then an area reduction, as raw RGB bytes.
+function escala_de_imagemagick(png_del_lienzo, ancho, alto) {
+  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-escala-'));
+  try {
+    writeFileSync(join(carpeta, 'p.png'), png_del_lienzo);
+    const m = Math.ceil(ancho / ANCHO);
+    return spawnSync('convert', [join(carpeta, 'p.png'), '-scale', `${m * 100}%`, '-scale', `${ancho}x${alto}!`,
+      '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 28 }).stdout;
+  } finally {
+    rmSync(carpeta, { recursive: true, force: true });
+  }
+}
+
+// The largest difference in any channel between a screenshot's pixels over
+// the picture and ImageMagick's -scale.
+function diferencia_con(png, zona, rgb) {
+  let maxima = 0;
+  for (let y = 0; y < zona.alto; y++) {
+    for (let x = 0; x < zona.ancho; x++) {
+      const v = png.rgb(zona.x + x, zona.y + y), i = (y * zona.ancho + x) * 3;
+      maxima = Math.max(maxima, Math.abs((v >> 16) - rgb[i]), Math.abs((v >> 8 & 255) - rgb[i + 1]), Math.abs((v & 255) - rgb[i + 2]));
+    }
+  }
+  return maxima;
 }
 
 // A screenshot's pixels over the picture against the canvas: pixels not in
@@ -358,38 +389,80 @@ const EN_TIEMPO_REAL = {
 };
 
 // Sizes, at a device pixel ratio: the picture's place and size by the rule,
-// unsmoothed in a screenshot, and clicks that land on their pixel.
-const TAMANOS = { 1: [[800, 600], [1366, 768], [1300, 1000]], 2: [[800, 600], [1440, 900]] };
+// sharp in a screenshot (at a whole scale, every device pixel its picture
+// pixel's colour; otherwise as ImageMagick's -scale makes it, within 1 a
+// channel), the corner controls off it, and clicks that land on their
+// pixel. At 800 x 600 (4:3) the picture would fill the page, and at 1300 x
+// 1000 its bars are too narrow for them: the corner controls take a strip
+// of 32 CSS pixels first.
+const TAMANOS = { 1: [[800, 600, 32], [1366, 768], [1300, 1000, 32]], 2: [[800, 600, 32], [1440, 900]] };
+
+// A click on a picture pixel at a whole CSS pixel inside it, the first one:
+// WebKit's driver takes whole CSS pixels only, and where a picture pixel is
+// not a whole number of them, the one nearest its centre may lie in its
+// neighbour.
+async function clic_en_entero(p, x, y) {
+  const r = await p.evalua(() => {
+    const c = document.getElementById('pantalla').getBoundingClientRect();
+    return { x: c.x, y: c.y, ancho: c.width, alto: c.height };
+  });
+  const entero = (desde, lado, i, n) => Math.ceil(desde + i * lado / n + 1e-6);
+  await p.mueve_a(entero(r.x, r.ancho, x, ANCHO), entero(r.y, r.alto, y, ALTO));
+  await p.pulsa();
+  await p.suelta();
+}
 
 async function prueba_tamanos(motor, dpr) {
-  for (const [ancho, alto] of TAMANOS[dpr]) {
+  for (const [ancho, alto, franja] of TAMANOS[dpr]) {
     const como = `${motor.nombre}: ${ancho}x${alto} at ${dpr}`;
     const p = await una_partida(motor, { ancho, alto, dpr });
     const antes = await region(p, CONTADOR);
     // Just outside the counter's box, then just inside its corner.
-    for (const [x, y] of [[279, 50], [280, 29], [401, 70], [400, 71]]) await p.clic(x, y);
+    for (const [x, y] of [[279, 50], [280, 29], [401, 70], [400, 71]]) await clic_en_entero(p, x, y);
     await espera_ms(200);
     assert.equal(await region(p, CONTADOR), antes, `${como}: a click outside the counter armed it`);
-    await p.clic(280, 30);
+    await clic_en_entero(p, 280, 30);
     await espera_cambio(p, CONTADOR, antes, `${como}: a click inside the counter did not arm it`);
 
     const r = await p.evalua(() => {
-      document.getElementById('esquina').style.visibility = 'hidden';
       const c = document.getElementById('pantalla').getBoundingClientRect();
-      return { x: c.x, y: c.y, ancho: c.width, alto: c.height, dpr: devicePixelRatio };
+      const esquina = [...document.querySelectorAll('#esquina > :not([hidden])')].map(e => e.getBoundingClientRect())
+        .map(e => ({ x: e.x, y: e.y, ancho: e.width, alto: e.height }));
+      return { x: c.x, y: c.y, ancho: c.width, alto: c.height, dpr: devicePixelRatio, esquina };
     });
     assert.equal(r.dpr, dpr, `${como}: the page's device pixel ratio`);
-    const { k, dispositivo } = tamano_esperado(ancho, alto, dpr);
+    const { k, dispositivo, x, y } = tamano_esperado(ancho, alto, dpr, franja);
     const CASI = 3 / 64;
     assert.ok(Math.abs(r.ancho * dpr - dispositivo) < CASI, `${como}: ${r.ancho * dpr} device pixels wide, not ${dispositivo}`);
     assert.ok(Math.abs(r.alto * 4 - r.ancho * 3) < 4 * CASI, `${como}: not 4:3`);
-    await espera_ms(100);
-    const png = lee_png(await p.captura());
+    assert.deepEqual([Math.round(r.x * dpr), Math.round(r.y * dpr)], [x, y], `${como}: not in its place`);
+    for (const e of r.esquina) {
+      const solapan = e.x < r.x + r.ancho && r.x < e.x + e.ancho && e.y < r.y + r.alto && r.y < e.y + e.alto;
+      assert.ok(!solapan, `${como}: a corner control covers the picture`);
+    }
+    // The dial moves on the real clock: the canvas is read the same before
+    // and after the screenshot.
+    const del_lienzo = () => p.evalua(() => document.getElementById('pantalla').toDataURL('image/png'));
+    let png = null, datos = null;
+    for (let i = 0; i < 5 && !png; i++) {
+      const antes = await del_lienzo(), captura = lee_png(await p.captura());
+      if (antes === await del_lienzo()) [png, datos] = [captura, Buffer.from(antes.split(',')[1], 'base64')];
+    }
+    assert.ok(png, `${como}: the picture never held still for a screenshot`);
     assert.equal(png.ancho, ancho * dpr, `${como}: a screenshot of ${png.ancho} pixels`);
     const zona = { x: Math.round(r.x * dpr), y: Math.round(r.y * dpr), ancho: Math.round(r.ancho * dpr), alto: Math.round(r.alto * dpr) };
-    const m = mira_captura(png, await p.lee_lienzo(), zona, k);
-    assert.equal(m.fuera, 0, `${como}: ${m.fuera} smoothed pixels`);
-    assert.equal(m.mal, 0, `${como}: ${m.mal} pixels not where the picture has them`);
+    if (k) {
+      const c = lee_png(datos);
+      let lienzo = '';
+      for (let i = 0; i < ANCHO * ALTO; i++) lienzo += PALETA.indexOf(c.rgb(i % ANCHO, Math.floor(i / ANCHO))).toString(16);
+      const m = mira_captura(png, lienzo, zona, k);
+      assert.equal(m.fuera, 0, `${como}: ${m.fuera} smoothed pixels`);
+      assert.equal(m.mal, 0, `${como}: ${m.mal} pixels not where the picture has them`);
+    } else {
+      const rgb = escala_de_imagemagick(datos, zona.ancho, zona.alto);
+      const d = diferencia_con(png, zona, rgb);
+      assert.ok(d <= 1, `${como}: the picture is off ImageMagick's -scale by ${d}`);
+    }
     await p.cierra();
   }
 }

@@ -27,7 +27,7 @@ export async function lanza(extra = []) {
 }
 
 // A free port on 127.0.0.1, asked of the system.
-function puerto_libre() {
+export function puerto_libre() {
   return new Promise((bien, mal) => {
     const s = createServer();
     s.once('error', mal);

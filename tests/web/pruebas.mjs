@@ -15,6 +15,8 @@ import { lanza, opciones_de_lanzamiento, sirve } from './navegador.mjs';
 import * as G from './guion.mjs';
 // Recording a session and replaying it; its tests run first, with their own browser.
 import './grabacion.mjs';
+// The size rule, the sharp scaling, touch and the pinch.
+import { mira_escalado } from './vista.mjs';
 
 const [sitio, guion_bin, icono_bin, licencia] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio || !guion_bin || !icono_bin || !licencia) {
@@ -285,15 +287,17 @@ test('a mouse and keyboard page shows no on-screen keys until a touch comes', as
 
 // --- Sizes ---------------------------------------------------------------
 
-// The size rule, worked out independently of the page: k device pixels per
-// picture pixel, k the largest whole number that fits, unless that is under
-// 640 CSS pixels wide; then the largest 4:3 size that fits.
+// The size rule in auto, worked out independently of the page: k device
+// pixels per picture pixel, k the largest whole number that fits, where it
+// is at least the device pixel ratio and 0.85 of the largest 4:3 size that
+// fits; that size otherwise, its width a multiple of 4. Centred, the
+// origin rounded down.
 function tamano_esperado(ancho, alto, dpr) {
-  const k = Math.floor(Math.min(Math.floor(ancho * dpr) / 640, Math.floor(alto * dpr) / 480));
-  if (k >= 1 && 640 * k / dpr >= 640) return { k, dispositivo: 640 * k };
-  let w = Math.min(Math.floor(ancho * dpr), Math.floor(Math.floor(alto * dpr) * 4 / 3));
-  w -= w % 4;
-  return { k: null, dispositivo: w };
+  const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
+  const M = Math.min(W, Math.floor(4 * H / 3)), k = Math.floor(M / 640);
+  const entera = k >= 1 && k >= dpr && 20 * 640 * k >= 17 * M;
+  const w = entera ? 640 * k : M - M % 4;
+  return { k: entera ? k : null, dispositivo: w, x: Math.floor((W - w) / 2), y: Math.floor((H - w * 3 / 4) / 2) };
 }
 
 // How the screenshot of the picture's area matches the canvas: pixels whose
@@ -328,10 +332,17 @@ async function mira_captura(pagina, captura, k, zona) {
   }, { url: 'data:image/png;base64,' + captura.toString('base64'), lienzo, paleta: G.PALETA, k, zona });
 }
 
-test('the picture follows the size rule at every size, unsmoothed, and clicks land to the pixel', async () => {
+// A 4:3 page, whose picture would fill it, gives the corner controls a strip
+// of its height first; vista.mjs has those. Here the corner fits a bar.
+// Where auto fits rather than taking a whole scale (1366 x 768, 1280 x 720,
+// 800 x 700, a phone), the picture is compared with ImageMagick's -scale
+// instead of pixel for pixel: a device pixel there may mix two picture
+// pixels.
+test('the picture follows the size rule at every size, sharp, and clicks land to the pixel', async () => {
   const casos = [
-    [800, 600, 1], [1280, 720, 1], [1366, 768, 1.25], [1280, 720, 1.25], [1440, 900, 2],
-    [1920, 1080, 1], [3840, 2160, 1], [1280, 800, 3], [844, 390, 3], [390, 844, 3], [700, 500, 1],
+    [800, 700, 1], [1280, 720, 1], [1366, 768, 1], [1366, 768, 1.25], [1280, 720, 1.25], [1440, 900, 2],
+    [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1], [1280, 800, 3], [844, 390, 3], [390, 844, 3],
+    [700, 600, 1],
   ];
   // Just outside the counter's box, then just inside its top-left and
   // bottom-right corners: bomb mode is armed only by the last two.
@@ -344,7 +355,7 @@ test('the picture follows the size rule at every size, unsmoothed, and clicks la
     assert.ok(distintas_en(vistas['fuera.png'], vistas['dentro.png'], ...CONTADOR), `${como}: a click inside did not`);
 
     const r = await pagina.locator('#pantalla').boundingBox();
-    const { k, dispositivo } = tamano_esperado(ancho, alto, dpr);
+    const { k, dispositivo, x, y } = tamano_esperado(ancho, alto, dpr);
     // Layout positions come in 64ths of a CSS pixel.
     const CASI = 3 / 64;
     assert.ok(Math.abs(r.width * dpr - dispositivo) < CASI, `${como}: ${r.width * dpr} device pixels wide, not ${dispositivo}`);
@@ -352,11 +363,15 @@ test('the picture follows the size rule at every size, unsmoothed, and clicks la
     assert.ok(r.x >= 0 && r.y >= 0 && r.x + r.width <= ancho + CASI && r.y + r.height <= alto + CASI, `${como}: does not fit`);
     assert.ok(Math.abs(Math.round(r.x * dpr) - r.x * dpr) < CASI && Math.abs(Math.round(r.y * dpr) - r.y * dpr) < CASI,
       `${como}: not on whole device pixels`);
+    assert.deepEqual([Math.round(r.x * dpr), Math.round(r.y * dpr)], [x, y], `${como}: not centred`);
 
-    // The whole page, in device pixels, and the picture's place in it; the
-    // corner's small print may sit over the picture's black top margin where
-    // the picture fills the window, and is no part of the picture.
-    await pagina.locator('#esquina').evaluate(e => { e.style.visibility = 'hidden'; });
+    if (!k) {
+      const m = await mira_escalado(libre, pagina, dpr);
+      assert.ok(m.maxima <= 1, `${como}: ${m.fuera} pixels off -scale by up to ${m.maxima}, the first at ${JSON.stringify(m.primero)}`);
+      await pagina.context().close();
+      continue;
+    }
+    // The whole page, in device pixels, and the picture's place in it.
     const captura = await pagina.screenshot({ scale: 'device' });
     const zona = { x: Math.round(r.x * dpr), y: Math.round(r.y * dpr),
       ancho: Math.round(r.width * dpr), alto: Math.round(r.height * dpr) };
@@ -374,8 +389,9 @@ test('a page resized or rotated follows, and no button is left held', async () =
   const ancho = v => pagina.waitForFunction(a => document.getElementById('pantalla').getBoundingClientRect().width === a,
     v, { polling: 20, timeout: 5000 });
   await ancho(1280);
+  // The whole scale, 640, is under 0.85 of the fit: auto fits.
   await pagina.setViewportSize({ width: 1000, height: 1300 });
-  await ancho(640);
+  await ancho(1000);
   await pagina.setViewportSize({ width: 1950, height: 1500 });
   await ancho(1920);
   await pagina.setViewportSize({ width: 700, height: 1000 });

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "../cp437.h"
+#include "../escalado.h"
 #include "../maquina.h"
 #include "teclado_web.h"
 
@@ -20,12 +22,15 @@
 // Whether the page has a 2D canvas to draw on.
 EM_JS(int, pagina_abre_pantalla, (), { return Module.pagina.abrePantalla() ? 1 : 0; });
 
-// RGBA bytes of a whole picture, straight from the module's memory.
-EM_JS(void, pagina_presenta, (const std::uint32_t* rgba, int puntero_visible), {
-    Module.pagina.presenta(
-        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480),
-        puntero_visible != 0);
-});
+// RGBA bytes of a whole picture, straight from the module's memory, and the
+// rectangle where it differs from the one before, which is all that the
+// page's scaled view has to draw again.
+EM_JS(void, pagina_presenta,
+      (const std::uint32_t* rgba, int puntero_visible, int x, int y, int ancho, int alto), {
+          Module.pagina.presenta(
+              new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480),
+              puntero_visible != 0, {x : x, y : y, ancho : ancho, alto : alto});
+      });
 
 // Whether the page keeps the checksum of every picture presented (its tests
 // compare them with a replay's), and where it gets the next one.
@@ -65,6 +70,31 @@ namespace {
 
 constexpr std::size_t PIXELES = static_cast<std::size_t>(ANCHO) * ALTO;
 
+// The scaled view is handed to the page a band of rows at a time, through a
+// buffer of this many pixels: a 4K screen's full width takes some 60 rows a
+// band, and the module's memory never has to grow for a larger screen.
+constexpr std::size_t VISTA_PIXELES = std::size_t{1} << 18;
+
+// The smallest rectangle holding every pixel where the two pictures differ;
+// empty where they are the same.
+Rectangulo diferencia(const Pixeles& antes, const Pixeles& ahora) {
+    int x0 = ANCHO, y0 = ALTO, x1 = 0, y1 = 0;
+    for (int y = 0; y < ALTO; ++y) {
+        const auto fila = static_cast<std::size_t>(y) * ANCHO;
+        for (int x = 0; x < ANCHO; ++x) {
+            if (antes[fila + static_cast<std::size_t>(x)] ==
+                ahora[fila + static_cast<std::size_t>(x)])
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+    }
+    if (x1 == 0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 class MaquinaWeb final : public Maquina {
   public:
     MaquinaWeb() {
@@ -79,9 +109,12 @@ class MaquinaWeb final : public Maquina {
     bool abre_pantalla() override { return pagina_abre_pantalla() != 0; }
 
     void presenta(const Pixeles& pixeles, bool puntero_visible) override {
+        const Rectangulo cambio = diferencia(ultima_, pixeles);
+        ultima_ = pixeles;
         for (std::size_t i = 0; i < PIXELES; ++i)
             lienzo_[i] = rgba_[pixeles[i] & 0x0F];
-        pagina_presenta(lienzo_.data(), puntero_visible ? 1 : 0);
+        pagina_presenta(lienzo_.data(), puntero_visible ? 1 : 0, cambio.x, cambio.y, cambio.ancho,
+                        cambio.alto);
         if (sumas_) {
             // As the runner's trace writes them.
             char suma[20];
@@ -139,7 +172,35 @@ class MaquinaWeb final : public Maquina {
 
     void anota_entrada() { ++entradas_; }
 
+    // The first rows of `visible` of the last picture presented at `tamano`,
+    // as many as the buffer holds; how many. The view is drawn from the last
+    // picture, never from the screen the game is drawing: it presents
+    // nothing, so the trace and the recording never see it.
+    int escala_vista(Tamano tamano, Rectangulo visible) {
+        if (!dentro(visible.x, visible.ancho, tamano.ancho) ||
+            !dentro(visible.y, visible.alto, tamano.alto))
+            return 0;
+        visible.alto =
+            std::min(visible.alto,
+                     static_cast<int>(VISTA_PIXELES / static_cast<std::size_t>(visible.ancho)));
+        if (visible.alto == 0) return 0;
+        escala_nitida(ultima_, rgba_, tamano, visible, vista_.data(), visible.ancho);
+        return visible.alto;
+    }
+
+    std::uint32_t* vista() { return vista_.data(); }
+
   private:
+    // The page asks for sizes no screen reaches only by mistake; a larger
+    // one is refused rather than overflowed.
+    static constexpr int TAMANO_MAXIMO = 1 << 15;
+
+    // A part of `longitud` pixels from `desde`, none of it outside 0..tamano.
+    static bool dentro(int desde, int longitud, int tamano) {
+        return tamano > 0 && tamano <= TAMANO_MAXIMO && longitud > 0 && desde >= 0 &&
+               static_cast<std::int64_t>(desde) + longitud <= tamano;
+    }
+
     static void anade_utf8(std::string& destino, char32_t c) {
         if (c < 0x80) {
             destino += static_cast<char>(c);
@@ -155,6 +216,10 @@ class MaquinaWeb final : public Maquina {
 
     std::array<std::uint32_t, 16> rgba_{};
     std::array<std::uint32_t, PIXELES> lienzo_{};
+    // What the display shows: black until the first present, as the page's
+    // canvases are.
+    Pixeles ultima_{};
+    std::array<std::uint32_t, VISTA_PIXELES> vista_{};
     std::int64_t entradas_ = 0;
     bool sumas_ = false;
 };
@@ -163,6 +228,14 @@ MaquinaWeb* instalada = nullptr;
 
 void anota_entrada() {
     if (instalada != nullptr) instalada->anota_entrada();
+}
+
+int escala_vista(Tamano tamano, Rectangulo visible) {
+    return instalada != nullptr ? instalada->escala_vista(tamano, visible) : 0;
+}
+
+std::uint32_t* vista() {
+    return instalada != nullptr ? instalada->vista() : nullptr;
 }
 
 } // namespace
@@ -206,6 +279,18 @@ EMSCRIPTEN_KEEPALIVE void colorines_caracter(int caracter) {
         plataforma::teclas().pon(*byte);
         plataforma::anota_entrada();
     }
+}
+
+// The last picture presented, sharp at ancho x alto device pixels: the rows
+// from y of the part of that size from (x, y), w x h, into the buffer at
+// colorines_vista_datos, w pixels a row, as many rows as it holds. Gives
+// how many it wrote; the page asks again for the rest.
+EMSCRIPTEN_KEEPALIVE int colorines_vista(int ancho, int alto, int x, int y, int w, int h) {
+    return plataforma::escala_vista({ancho, alto}, {x, y, w, h});
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t* colorines_vista_datos() {
+    return plataforma::vista();
 }
 
 // The primary pointer, at a pixel of the picture, with the driver's button
