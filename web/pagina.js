@@ -177,6 +177,8 @@
     vista.style.transform = 'translate(' + v.x / dpr + 'px,' + v.y / dpr + 'px) scale(' + 1 / dpr + ')';
     vista_entera = true;
     repinta();
+    coloca_panel();
+    coloca_marcador();
   }
 
   function interseccion(a, b) {
@@ -251,13 +253,10 @@
     }).observe(esquina);
   }
 
-  // The mode, for the tests until it is a setting; the zoom goes back to
-  // the new mode's size.
+  // The size mode in force; the zoom goes back to the new mode's size.
   function pon_modo(como) {
-    if (como !== 'auto' && como !== 'entera' && como !== 'llena') return false;
     modo = como;
     ajusta();
-    return true;
   }
 
   // --- Input ----------------------------------------------------------------
@@ -278,23 +277,24 @@
   }
 
   // A key the game has no character for, by its KeyboardEvent.key name.
-  function tecla_con_nombre(nombre) {
+  // A key held down repeats: the keyboard pointer clicks once for it.
+  function tecla_con_nombre(nombre, repetida) {
     if (!programa || nombre.length > 31) return;
     var destino = programa._colorines_nombre_de_tecla();
     for (var i = 0; i < nombre.length; i++) programa.HEAPU8[destino + i] = nombre.charCodeAt(i) & 0x7f;
-    programa._colorines_tecla(nombre.length);
+    programa._colorines_tecla(nombre.length, repetida ? 1 : 0);
     despierta();
   }
 
-  function caracter(c) {
+  function caracter(c, repetida) {
     if (!programa) return;
-    programa._colorines_caracter(c);
+    programa._colorines_caracter(c, repetida ? 1 : 0);
     despierta();
   }
 
-  function teclea(nombre) {
-    if (Array.from(nombre).length === 1) caracter(nombre.codePointAt(0));
-    else tecla_con_nombre(nombre);
+  function teclea(nombre, repetida) {
+    if (Array.from(nombre).length === 1) caracter(nombre.codePointAt(0), repetida);
+    else tecla_con_nombre(nombre, repetida);
   }
 
   // Keys the browser keeps: reloading, its own fullscreen, its tools, and
@@ -311,14 +311,35 @@
     return e.isComposing || e.key === 'Dead' || e.key === 'Process' || e.key === 'Unidentified';
   }
 
+  // F1 to F4 are the page's, with or without Shift; the game never hears
+  // them. With Alt they stay the desktop's and the browser's (Alt+F4).
+  // While the panel is open the keys are its own, and Esc closes it.
   window.addEventListener('keydown', function (e) {
-    if (es_del_navegador(e) || es_a_medias(e)) return;
+    if (es_del_navegador(e)) return;
+    if (/^F[1-4]$/.test(e.key)) {
+      if (e.altKey) return;
+      e.preventDefault();
+      if (!e.repeat) atajo(e.key);
+      return;
+    }
+    if (panel_abierto()) {
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        cierra_panel();
+      } else if (e.code === 'Tab') {
+        // By its place: WebKit names Shift+Tab no key at all.
+        e.preventDefault();
+        tabula(e.shiftKey);
+      }
+      return;
+    }
+    if (es_a_medias(e)) return;
     e.preventDefault();
     if (e.altKey && e.key === 'Enter') {
       if (!e.repeat) alterna_pantalla_completa();
       return;
     }
-    teclea(e.key);
+    teclea(e.key, e.repeat);
   });
 
   // The picture pixel under a point of the page, clamped to the picture,
@@ -348,6 +369,8 @@
   // Mouse and pen: a press is a press. Touch has its own handling below.
   function atiende_puntero(e) {
     if (!e.isPrimary || e.pointerType === 'touch') return;
+    // The system pointer shows where the mouse is again.
+    if (marcador_en) quita_marcador();
     var p = posicion(e);
     var botones = e.type === 'pointercancel' ? 0 : e.buttons & 7;
     if (e.type === 'pointerdown') {
@@ -384,6 +407,195 @@
   window.addEventListener('resize', ajusta);
   window.addEventListener('pageshow', function (e) { if (e.persisted) ajusta(); });
   lienzo.addEventListener('contextrestored', repinta);
+
+  // --- Settings -------------------------------------------------------------
+
+  // Shapes on the cells, the keyboard as a pointer, the size mode. They are
+  // kept in the browser's storage; where it cannot be written (a private
+  // window) they hold for the visit.
+  var CLAVE_AJUSTES = 'colorines-ajustes';
+  var MODOS = ['auto', 'entera', 'llena'];
+  var panel = document.getElementById('ajustes');
+  var boton_ajustes = document.getElementById('abre-ajustes');
+  var esquina_ajustes = document.getElementById('esquina');
+  var controles = [document.getElementById('formas'), document.getElementById('teclado'),
+    document.getElementById('escala')];
+  var ajustes = lee_ajustes();
+  var foco_previo = null;
+
+  // Storage is anyone's to edit: only the values the page knows count.
+  function lee_ajustes() {
+    var a = { formas: false, teclado: false, escala: 'auto' };
+    try {
+      var g = JSON.parse(localStorage.getItem(CLAVE_AJUSTES));
+      if (g && typeof g.formas === 'boolean') a.formas = g.formas;
+      if (g && typeof g.teclado === 'boolean') a.teclado = g.teclado;
+      if (g && MODOS.indexOf(g.escala) >= 0) a.escala = g.escala;
+    } catch (e) { /* refused or unreadable: the defaults */ }
+    return a;
+  }
+
+  function cambia_ajuste(clave, valor) {
+    ajustes[clave] = valor;
+    try {
+      localStorage.setItem(CLAVE_AJUSTES, JSON.stringify(ajustes));
+    } catch (e) { /* for this visit only */ }
+    aplica_ajustes();
+  }
+
+  // The machine repaints from the last picture: a switch presents nothing.
+  function aplica_ajustes() {
+    controles[0].checked = ajustes.formas;
+    controles[1].checked = ajustes.teclado;
+    controles[2].value = ajustes.escala;
+    // The program whose picture is shown repaints it, even once it has
+    // ended; the one starting takes the settings as it starts.
+    [de_la_vista, programa].forEach(function (m, i, todos) {
+      if (m && todos.indexOf(m) === i) m._colorines_ajustes(ajustes.formas ? 1 : 0, ajustes.teclado ? 1 : 0);
+    });
+    if (!ajustes.teclado) marcador_en = null;
+    if (modo !== ajustes.escala) pon_modo(ajustes.escala);
+    else repinta();
+    coloca_marcador();
+  }
+
+  function atajo(tecla) {
+    if (tecla === 'F1') {
+      if (panel_abierto()) cierra_panel(); else abre_panel();
+    } else if (tecla === 'F2') {
+      cambia_ajuste('formas', !ajustes.formas);
+    } else if (tecla === 'F3') {
+      cambia_ajuste('teclado', !ajustes.teclado);
+    } else {
+      cambia_ajuste('escala', MODOS[(MODOS.indexOf(ajustes.escala) + 1) % MODOS.length]);
+    }
+  }
+
+  function panel_abierto() { return !panel.hidden; }
+
+  function abre_panel() {
+    foco_previo = document.activeElement;
+    panel.hidden = false;
+    boton_ajustes.setAttribute('aria-expanded', 'true');
+    coloca_panel();
+    controles[0].focus();
+  }
+
+  // The focus goes back where it was, unless that was a corner button: the
+  // game's Space and Enter would press it.
+  function cierra_panel() {
+    panel.hidden = true;
+    boton_ajustes.setAttribute('aria-expanded', 'false');
+    var f = foco_previo;
+    foco_previo = null;
+    if (f && f !== document.body && document.contains(f) && !esquina_ajustes.contains(f)) f.focus();
+    else if (document.activeElement) document.activeElement.blur();
+  }
+
+  // Tab goes round the panel's controls, in every engine (WebKit's own Tab
+  // skips checkboxes and lists).
+  function tabula(atras) {
+    var i = controles.indexOf(document.activeElement), n = controles.length;
+    controles[atras ? (i <= 0 ? n - 1 : i - 1) : (i + 1) % n].focus();
+  }
+
+  // The place that covers least of the picture: under or beside the corner's
+  // buttons, beside, above or under the picture, or in a corner of the page;
+  // never over those buttons or the on-screen keys, never off the page.
+  // Where the panel covers some of the picture at its own width (a phone's
+  // bar is narrow), its lines may break to fit the widest bar beside it.
+  function coloca_panel() {
+    if (panel.hidden) return;
+    panel.classList.remove('estrecho');
+    panel.style.maxWidth = '';
+    var mejor = mejor_sitio();
+    var imagen = lienzo.getBoundingClientRect(), W = document.documentElement.clientWidth;
+    var derecha = teclas.hidden || teclas.className !== 'lado' ? W : teclas.getBoundingClientRect().left;
+    var barra = Math.max(imagen.left, derecha - imagen.right) - 8;
+    if (mejor.coste > 0 && barra > 0) {
+      panel.classList.add('estrecho');
+      panel.style.maxWidth = barra + 'px';
+      var estrecho = mejor_sitio();
+      // Narrower than its words or its list, it would spill over anyway.
+      if (estrecho.coste < mejor.coste && panel.scrollWidth <= panel.clientWidth) {
+        mejor = estrecho;
+      } else {
+        panel.classList.remove('estrecho');
+        panel.style.maxWidth = '';
+      }
+    }
+    panel.style.left = mejor.x + 'px';
+    panel.style.top = mejor.y + 'px';
+  }
+
+  function mejor_sitio() {
+    panel.style.left = panel.style.top = '0';
+    var w = panel.offsetWidth, h = panel.offsetHeight, M = 4;
+    var W = document.documentElement.clientWidth, H = document.documentElement.clientHeight;
+    var e = esquina_ajustes.getBoundingClientRect();
+    var estorbos = [e];
+    if (!teclas.hidden) estorbos.push(teclas.getBoundingClientRect());
+    var imagen = lienzo.getBoundingClientRect();
+    var sitios = [[W - w - M, e.bottom + M], [e.left - w - M, M], [imagen.right + M, e.bottom + M],
+      [imagen.right + M, (H - h) / 2], [imagen.left - w - M, (H - h) / 2],
+      [(W - w) / 2, imagen.bottom + M], [(W - w) / 2, imagen.top - h - M],
+      [M, M], [M, H - h - M], [W - w - M, H - h - M]];
+    var mejor = null;
+    sitios.forEach(function (s) {
+      var x = Math.floor(Math.max(0, Math.min(W - w, s[0]))), y = Math.floor(Math.max(0, Math.min(H - h, s[1])));
+      var r = { left: x, top: y, right: x + w, bottom: y + h };
+      var coste = solape(r, imagen);
+      estorbos.forEach(function (o) { if (solape(r, o) > 0) coste += 1e7; });
+      if (!mejor || coste < mejor.coste) mejor = { x: x, y: y, coste: coste };
+    });
+    return mejor;
+  }
+
+  function solape(a, b) {
+    return Math.max(0, Math.min(a.right, b.right) - Math.max(a.left, b.left)) *
+      Math.max(0, Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top));
+  }
+
+  boton_ajustes.addEventListener('click', function () {
+    if (panel_abierto()) cierra_panel(); else abre_panel();
+  });
+  controles[0].addEventListener('change', function () { cambia_ajuste('formas', controles[0].checked); });
+  controles[1].addEventListener('change', function () { cambia_ajuste('teclado', controles[1].checked); });
+  controles[2].addEventListener('change', function () {
+    if (MODOS.indexOf(controles[2].value) >= 0) cambia_ajuste('escala', controles[2].value);
+  });
+  // Another tab of the game changed them.
+  window.addEventListener('storage', function (e) {
+    if (e.key !== CLAVE_AJUSTES) return;
+    ajustes = lee_ajustes();
+    aplica_ajustes();
+  });
+
+  // --- The keyboard pointer's marker -----------------------------------------
+
+  // A script cannot move the system pointer: where the keyboard has put the
+  // game's pointer, the page draws a ring round it, over the picture and
+  // never in it. Shown while the game shows its pointer; the mouse's next
+  // move puts the system pointer there again.
+  var marcador = document.getElementById('marcador');
+  var marcador_en = null;
+
+  function quita_marcador() {
+    marcador_en = null;
+    coloca_marcador();
+  }
+
+  function coloca_marcador() {
+    var visible = !!(marcador_en && ajustes.teclado && puntero_visible && programa);
+    marcador.hidden = !visible;
+    lienzo.style.cursor = puntero_visible && !visible ? 'default' : 'none';
+    if (!visible) return;
+    var r = lienzo.getBoundingClientRect(), e = escena.getBoundingClientRect();
+    var lado = 20 * r.width / ANCHO;
+    marcador.style.width = marcador.style.height = lado + 'px';
+    marcador.style.left = r.left - e.left + (marcador_en.x + 0.5) * r.width / ANCHO - lado / 2 + 'px';
+    marcador.style.top = r.top - e.top + (marcador_en.y + 0.5) * r.height / ALTO - lado / 2 + 'px';
+  }
 
   // --- Touch ----------------------------------------------------------------
 
@@ -839,7 +1051,7 @@
       }
       pinta_vista(cambio);
       if (apunta) apunta_a(apunta.cx, apunta.cy);
-      lienzo.style.cursor = puntero ? 'default' : 'none';
+      coloca_marcador();
       // For the load benchmark: the frame that first shows a picture.
       if (!primera_vista) {
         primera_vista = true;
@@ -853,6 +1065,11 @@
     borraConsola: function () { consola.textContent = ''; },
     termina: termina,
     graba: graba,
+    ajustes: function () { return (ajustes.formas ? 1 : 0) | (ajustes.teclado ? 2 : 0); },
+    marca: function (x, y) {
+      marcador_en = { x: x, y: y };
+      coloca_marcador();
+    },
     // Opened with ?prueba, the page keeps the checksum of every picture
     // presented, as the runner's trace gives them, for its tests.
     sumas: /[?&]prueba\b/.test(location.search) ? [] : null
@@ -869,7 +1086,16 @@
   // The size rule and the size mode, for the tests.
   if (pagina.sumas) {
     window.colorines_prueba.tamano = tamano_de;
-    window.colorines_prueba.escala = pon_modo;
+    // A mode for this visit only, not stored: the tests of one engine share
+    // its storage.
+    window.colorines_prueba.escala = function (como) {
+      if (MODOS.indexOf(como) < 0) return false;
+      ajustes.escala = como;
+      // The same mode again still brings the zoom back.
+      if (modo === como) pon_modo(como);
+      aplica_ajustes();
+      return true;
+    };
   }
 
   // The module is compiled once, from the moment this script runs, while the
@@ -894,6 +1120,8 @@
     consola.hidden = true;
     raton = { x: 0, y: 0, botones: 0 };
     pon_zoom(null);
+    marcador_en = null;
+    coloca_marcador();
     var opciones = {
       pagina: pagina,
       instantiateWasm: instancia,
@@ -918,6 +1146,10 @@
   }
 
   modulo = WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
+  // The stored mode from the start; the first sizing waits for the
+  // program's first picture.
+  modo = ajustes.escala;
+  aplica_ajustes();
   vigila_densidad();
   // Emscripten's script comes before this one; it only defines Colorines,
   // which a browser without WebAssembly never calls.

@@ -31,6 +31,7 @@ import { lanza_motor, MOTORES } from './motores.mjs';
 import { sirve } from './navegador.mjs';
 import { ANCHO, ALTO, PALETA } from './guion.mjs';
 import { lee_png } from './png.mjs';
+import { AJUSTES, abridor } from './ajustes.mjs';
 
 const [sitio, guion_bin] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio || !guion_bin) {
@@ -335,7 +336,9 @@ const EN_TIEMPO_REAL = {
     }
   },
 
-  'the browser keeps its own keys; every other key is the game\'s': async motor => {
+  // F1 to F4 are the page's settings (F1 opens them, Esc closes them), with
+  // Alt the desktop's; then S and Esc reach the game and end it.
+  'the browser keeps its own keys; every other key is the game\'s or the page\'s': async motor => {
     const p = await pagina_de(motor);
     await p.evalua(() => {
       window.vistas = [];
@@ -344,7 +347,8 @@ const EN_TIEMPO_REAL = {
     const casos = [
       ['F12', false], ['Control+f', false], ['Meta+ArrowLeft', false],
       ['ArrowDown', true], ['PageDown', true], [' ', true], ['Tab', true], ['Backspace', true],
-      ['Alt+ArrowLeft', true], ['/', true], ['F1', true], ['S', true], ['Escape', true],
+      ['Alt+ArrowLeft', true], ['/', true], ['F1', true], ['Escape', true], ['F2', true], ['Shift+F2', true],
+      ['Alt+F2', false], ['S', true], ['Escape', true],
     ];
     for (const [tecla, prevenida] of casos) {
       await p.evalua(() => { window.vistas = []; });
@@ -564,7 +568,9 @@ const ALMACEN = {
     await p.recarga();
     await p.en_marcha();
     const tras = await p.evalua(() => window.colorines_prueba.texto());
-    assert.equal(tras, antes);
+    // On the real clock the game goes on writing its polls until the
+    // reload: what was written before is kept, byte for byte, and maybe more.
+    assert.ok(tras.startsWith(antes), `${motor.nombre}: the session after the reload is not the one before`);
     assert.match(tras, /^tecla S$/m);
     await p.cierra();
   },
@@ -608,10 +614,15 @@ describe('every engine', { concurrency: true }, () => {
       before(async () => { motor = await lanza_motor(nombre, { dpr: 1 }); });
       after(async () => { await motor?.cierra(); });
       test('a session replays in the runner to the same pictures, and to the same last one', () => fidelidad(motor));
-      if (nombre === 'chromium') return;
-      for (const [como, prueba] of Object.entries(EN_TIEMPO_REAL)) test(como, () => prueba(motor));
-      for (const [como, prueba] of Object.entries(ALMACEN)) test(como, () => prueba(motor));
-      test('the picture follows the size rule at a device pixel ratio of 1', () => prueba_tamanos(motor, 1));
+      if (nombre !== 'chromium') {
+        for (const [como, prueba] of Object.entries(EN_TIEMPO_REAL)) test(como, () => prueba(motor));
+        for (const [como, prueba] of Object.entries(ALMACEN)) test(como, () => prueba(motor));
+        test('the picture follows the size rule at a device pixel ratio of 1', () => prueba_tamanos(motor, 1));
+      }
+      // The settings, in every engine; last, since they use the storage that
+      // an engine's pages share.
+      for (const [como, prueba] of Object.entries(AJUSTES))
+        test(como, () => prueba(motor, abridor(servidor.direccion), { repite }));
     });
     if (nombre === 'chromium') continue;
     // WebKit takes its ratio from GDK_SCALE, for a whole browser; Firefox

@@ -254,7 +254,7 @@ const BARRA_DE_MINIBROWSER = 38;
 const TECLAS_W3C = { Shift: '\ue008', Escape: '\ue00c', Enter: '\ue007', Backspace: '\ue003', Tab: '\ue004',
   ArrowLeft: '\ue012', ArrowUp: '\ue013', ArrowRight: '\ue014', ArrowDown: '\ue015', PageDown: '\ue00f',
   Control: '\ue009', Alt: '\ue00a', Meta: '\ue03d', ' ': ' ',
-  F1: '\ue031', F5: '\ue035', F11: '\ue03b', F12: '\ue03c' };
+  F1: '\ue031', F2: '\ue032', F3: '\ue033', F4: '\ue034', F5: '\ue035', F11: '\ue03b', F12: '\ue03c' };
 
 function puerto_libre() {
   return new Promise((bien, mal) => {

@@ -220,7 +220,10 @@ test('without WebAssembly the page says the browser is too old', async () => {
   await pagina.context().close();
 });
 
-test('the browser keeps its own keys; every other key is the game\'s', async () => {
+// F1 to F4 are the page's own (the settings), with or without Shift; with
+// Alt they stay the desktop's. F1 opens the settings and Esc closes them:
+// the program goes on.
+test('the browser keeps its own keys; every other key is the game\'s or the page\'s', async () => {
   const pagina = await abre({ inicio: null });
   await en_marcha(pagina);
   await pagina.evaluate(() => {
@@ -230,7 +233,9 @@ test('the browser keeps its own keys; every other key is the game\'s', async () 
   const casos = [
     ['F12', false], ['F11', false], ['Control+f', false], ['Meta+ArrowLeft', false],
     ['ArrowDown', true], ['PageDown', true], [' ', true], ['Tab', true], ['Backspace', true],
-    ['Alt+ArrowLeft', true], ['/', true], ['F1', true], ['Escape', true], ['Shift+S', true],
+    ['Alt+ArrowLeft', true], ['/', true], ['Alt+F4', false], ['Alt+F2', false], ['F2', true], ['Shift+F2', true],
+    ['F3', true], ['F3', true], ['Shift+F4', true], ['F4', true], ['F4', true], ['F1', true], ['Escape', true],
+    ['Shift+S', true],
   ];
   for (const [tecla, prevenida] of casos) {
     await pagina.evaluate(() => { window.vistas = []; });
@@ -238,8 +243,9 @@ test('the browser keeps its own keys; every other key is the game\'s', async () 
     const vistas = await pagina.evaluate(() => window.vistas);
     const ultima = vistas[vistas.length - 1];
     assert.equal(ultima[1], prevenida, `${tecla}: default ${prevenida ? 'kept' : 'prevented'}`);
-    if (tecla === 'Escape') break; // the program has ended
   }
+  assert.equal(await pagina.evaluate(() => document.documentElement.dataset.programa), 'en-marcha');
+  assert.ok(await pagina.locator('#ajustes').isHidden(), 'Esc left the settings open');
   await pagina.context().close();
 });
 
@@ -274,6 +280,36 @@ test('on a touch device the on-screen keys start a game and a tap removes a grou
     await teclas.getByRole('button', { name: 'Esc', exact: true }).tap();
     await pagina.clock.runFor(500);
     assert.equal((await terminado(pagina)).estado, 0);
+    await pagina.context().close();
+  }
+});
+
+test('on a touch screen «Ajustes» and its three settings are 44 CSS pixels or more, on the page and off the keys', async () => {
+  for (const viewport of [{ width: 844, height: 390 }, { width: 390, height: 844 }]) {
+    const pagina = await abre({ viewport, dpr: 3, toque: true, inicio: null });
+    await en_marcha(pagina);
+    const como = `${viewport.width}x${viewport.height}`;
+    await pagina.getByRole('button', { name: 'Ajustes' }).tap();
+    const panel = pagina.getByRole('dialog', { name: 'Ajustes' });
+    assert.ok(await panel.isVisible(), `${como}: the tap did not open the panel`);
+    const objetivos = {
+      'Ajustes': pagina.getByRole('button', { name: 'Ajustes' }),
+      'Formas en las casillas': panel.getByLabel('Formas en las casillas'),
+      'Jugar con el teclado': panel.getByLabel('Jugar con el teclado'),
+      'Tamaño': panel.getByLabel('Tamaño'),
+    };
+    const dentro = (a, b) => a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+    const pagina_entera = { x: 0, y: 0, ...viewport };
+    for (const [nombre, l] of Object.entries(objetivos)) {
+      const r = await l.boundingBox();
+      assert.ok(r.width >= 44 && r.height >= 44, `${como}: ${nombre} is ${r.width} x ${r.height}`);
+      assert.ok(dentro(r, pagina_entera), `${como}: ${nombre} is off the page`);
+    }
+    const p = await panel.boundingBox(), k = await pagina.locator('#teclas').boundingBox();
+    const solapan = k.x < p.x + p.width && p.x < k.x + k.width && k.y < p.y + p.height && p.y < k.y + k.height;
+    assert.ok(!solapan, `${como}: the panel covers the on-screen keys`);
+    await objetivos['Formas en las casillas'].tap();
+    assert.ok(await objetivos['Formas en las casillas'].isChecked());
     await pagina.context().close();
   }
 });

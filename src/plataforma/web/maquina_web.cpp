@@ -12,7 +12,9 @@
 
 #include "../cp437.h"
 #include "../escalado.h"
+#include "../formas.h"
 #include "../maquina.h"
+#include "../puntero_de_teclado.h"
 #include "teclado_web.h"
 
 // The page's side of the machine (web/pagina.js) is reached through the
@@ -36,6 +38,13 @@ EM_JS(void, pagina_presenta,
 // compare them with a replay's), and where it gets the next one.
 EM_JS(int, pagina_quiere_sumas, (), { return Module.pagina.sumas ? 1 : 0; });
 EM_JS(void, pagina_suma, (const char* suma), { Module.pagina.sumas.push(UTF8ToString(suma)); });
+
+// The player's settings as the page keeps them: 1 shapes, 2 the keyboard
+// as a pointer.
+EM_JS(int, pagina_ajustes, (), { return Module.pagina.ajustes(); });
+// Where the keyboard put the driver's pointer: the page draws its marker
+// there, since no script can move the system pointer.
+EM_JS(void, pagina_marca, (int x, int y), { Module.pagina.marca(x, y); });
 
 EM_JS(double, pagina_reloj_ms, (), { return performance.now(); });
 EM_JS(double, pagina_calendario_ms, (), { return Date.now(); });
@@ -95,22 +104,71 @@ Rectangulo diferencia(const Pixeles& antes, const Pixeles& ahora) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// A shape belongs to its whole cell: a change anywhere in a cell may ink or
+// clear all of its inside, so the view is drawn again by whole cells.
+Rectangulo con_casillas_enteras(Rectangulo r, const Tablero& t) {
+    const int x0 = t.origen.x, y0 = t.origen.y;
+    const int x1 = x0 + t.columnas * t.lado, y1 = y0 + t.filas * t.lado;
+    if (r.ancho <= 0 || r.alto <= 0 || r.x >= x1 || r.y >= y1 || r.x + r.ancho <= x0 ||
+        r.y + r.alto <= y0)
+        return r;
+    const auto antes = [&t](int v, int desde, int hasta) {
+        return desde + (std::clamp(v, desde, hasta) - desde) / t.lado * t.lado;
+    };
+    const auto despues = [&t](int v, int desde, int hasta) {
+        return desde + (std::clamp(v, desde, hasta) - desde + t.lado - 1) / t.lado * t.lado;
+    };
+    const int a = std::min(r.x, antes(r.x, x0, x1));
+    const int b = std::min(r.y, antes(r.y, y0, y1));
+    const int c = std::max(r.x + r.ancho, despues(r.x + r.ancho, x0, x1));
+    const int d = std::max(r.y + r.alto, despues(r.y + r.alto, y0, y1));
+    return {a, b, c - a, d - b};
+}
+
 class MaquinaWeb final : public Maquina {
   public:
-    MaquinaWeb() {
+    explicit MaquinaWeb(const Tablero& tablero)
+        : tablero_(tablero), vista_del_jugador_(tablero), puntero_(tablero) {
         // Bytes R, G, B, A in memory: a little-endian word reads A B G R.
         for (std::size_t i = 0; i < PALETA.size(); ++i) {
             const std::uint32_t rgb = PALETA[i];
             rgba_[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
         }
         sumas_ = pagina_quiere_sumas() != 0;
+        const int ajustes = pagina_ajustes();
+        ajusta((ajustes & 1) != 0, (ajustes & 2) != 0);
+    }
+
+    // A setting switched: the page then draws the view again from the last
+    // picture. Nothing is presented, so neither the trace nor a recording
+    // sees it.
+    void ajusta(bool formas, bool teclado) {
+        vista_del_jugador_.pon_formas(formas);
+        puntero_.activa(teclado);
+        mostrada_ = &vista_del_jugador_.de(ultima_);
+    }
+
+    // Whether the keyboard pointer took the key; the game then does not
+    // hear it.
+    bool toma_el_puntero(bool extendida, std::uint8_t codigo, bool repetida) {
+        if (!puntero_.activo()) return false;
+        const auto tecla = tecla_del_puntero(extendida, codigo);
+        if (!tecla) return false;
+        const PunteroDeTeclado::Efecto efecto = puntero_.atiende(*tecla, repetida);
+        if (efecto.movido) {
+            const DriverRaton::Lectura l = raton().actual();
+            pagina_marca(l.x, l.y);
+        }
+        return efecto.tomada;
     }
 
     bool abre_pantalla() override { return pagina_abre_pantalla() != 0; }
 
     void presenta(const Pixeles& pixeles, bool puntero_visible) override {
-        const Rectangulo cambio = diferencia(ultima_, pixeles);
+        Rectangulo cambio = diferencia(ultima_, pixeles);
         ultima_ = pixeles;
+        mostrada_ = &vista_del_jugador_.de(ultima_);
+        if (vista_del_jugador_.formas()) cambio = con_casillas_enteras(cambio, tablero_);
         for (std::size_t i = 0; i < PIXELES; ++i)
             lienzo_[i] = rgba_[pixeles[i] & 0x0F];
         pagina_presenta(lienzo_.data(), puntero_visible ? 1 : 0, cambio.x, cambio.y, cambio.ancho,
@@ -173,9 +231,10 @@ class MaquinaWeb final : public Maquina {
     void anota_entrada() { ++entradas_; }
 
     // The first rows of `visible` of the last picture presented at `tamano`,
-    // as many as the buffer holds; how many. The view is drawn from the last
-    // picture, never from the screen the game is drawing: it presents
-    // nothing, so the trace and the recording never see it.
+    // as the player sees it (with shapes, if they are on), as many as the
+    // buffer holds; how many. The view is drawn from the last picture, never
+    // from the screen the game is drawing: it presents nothing, so the trace
+    // and the recording never see it.
     int escala_vista(Tamano tamano, Rectangulo visible) {
         if (!dentro(visible.x, visible.ancho, tamano.ancho) ||
             !dentro(visible.y, visible.alto, tamano.alto))
@@ -184,7 +243,7 @@ class MaquinaWeb final : public Maquina {
             std::min(visible.alto,
                      static_cast<int>(VISTA_PIXELES / static_cast<std::size_t>(visible.ancho)));
         if (visible.alto == 0) return 0;
-        escala_nitida(ultima_, rgba_, tamano, visible, vista_.data(), visible.ancho);
+        escala_nitida(*mostrada_, rgba_, tamano, visible, vista_.data(), visible.ancho);
         return visible.alto;
     }
 
@@ -219,6 +278,11 @@ class MaquinaWeb final : public Maquina {
     // What the display shows: black until the first present, as the page's
     // canvases are.
     Pixeles ultima_{};
+    Tablero tablero_;
+    Vista vista_del_jugador_;
+    PunteroDeTeclado puntero_;
+    // ultima_ as the player sees it.
+    const Pixeles* mostrada_ = &ultima_;
     std::array<std::uint32_t, VISTA_PIXELES> vista_{};
     std::int64_t entradas_ = 0;
     bool sumas_ = false;
@@ -238,10 +302,26 @@ std::uint32_t* vista() {
     return instalada != nullptr ? instalada->vista() : nullptr;
 }
 
+void ajusta(bool formas, bool teclado) {
+    if (instalada != nullptr) instalada->ajusta(formas, teclado);
+}
+
+// A key the game has a code for, unless the keyboard pointer takes it.
+void pon_tecla(bool extendida, std::uint8_t codigo, bool repetida) {
+    if (instalada == nullptr || !instalada->toma_el_puntero(extendida, codigo, repetida)) {
+        if (extendida) {
+            teclas().pon_extendida(codigo);
+        } else {
+            teclas().pon(codigo);
+        }
+    }
+    anota_entrada();
+}
+
 } // namespace
 
-void instala_maquina_web() {
-    auto nueva = std::make_unique<MaquinaWeb>();
+void instala_maquina_web(const Tablero& tablero) {
+    auto nueva = std::make_unique<MaquinaWeb>(tablero);
     instalada = nueva.get();
     instala_maquina(std::move(nueva));
 }
@@ -259,26 +339,26 @@ EMSCRIPTEN_KEEPALIVE char* colorines_nombre_de_tecla() {
 }
 
 // A key named in colorines_nombre_de_tecla: 1 if the game has a code for it.
-EMSCRIPTEN_KEEPALIVE int colorines_tecla(int longitud) {
+// repetida: the key's auto-repeat.
+EMSCRIPTEN_KEEPALIVE int colorines_tecla(int longitud, int repetida) {
     const std::string_view nombre(colorines_nombre_de_tecla(),
                                   static_cast<std::size_t>(longitud < 0 ? 0 : longitud));
     const auto codigo = plataforma::codigo_de_nombre(nombre);
     if (!codigo) return 0;
-    if (codigo->extendida) {
-        plataforma::teclas().pon_extendida(codigo->codigo);
-    } else {
-        plataforma::teclas().pon(codigo->codigo);
-    }
-    plataforma::anota_entrada();
+    plataforma::pon_tecla(codigo->extendida, codigo->codigo, repetida != 0);
     return 1;
 }
 
 // A typed character; characters without a code page 437 byte are dropped.
-EMSCRIPTEN_KEEPALIVE void colorines_caracter(int caracter) {
-    if (const auto byte = plataforma::a_cp437(static_cast<char32_t>(caracter))) {
-        plataforma::teclas().pon(*byte);
-        plataforma::anota_entrada();
-    }
+EMSCRIPTEN_KEEPALIVE void colorines_caracter(int caracter, int repetida) {
+    if (const auto byte = plataforma::a_cp437(static_cast<char32_t>(caracter)))
+        plataforma::pon_tecla(false, *byte, repetida != 0);
+}
+
+// The settings switched on the page: shapes on the cells, the keyboard as a
+// pointer.
+EMSCRIPTEN_KEEPALIVE void colorines_ajustes(int formas, int teclado) {
+    plataforma::ajusta(formas != 0, teclado != 0);
 }
 
 // The last picture presented, sharp at ancho x alto device pixels: the rows

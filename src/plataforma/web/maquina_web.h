@@ -2,9 +2,13 @@
 // browser's clocks. This header does not include emscripten.
 #pragma once
 
+#include "../tablero.h"
+
 namespace plataforma {
 
-// Installs the browser machine. The canvas is taken with initgraph.
-void instala_maquina_web();
+// Installs the browser machine. The canvas is taken with initgraph; the
+// board's place on the screen is the program's, for the shapes on its cells
+// and the keyboard pointer.
+void instala_maquina_web(const Tablero& tablero);
 
 } // namespace plataforma

@@ -1,0 +1,377 @@
+// The page's settings in every engine: the panel «Ajustes» and its keys, the
+// shapes on the cells, the size modes, the keyboard as a pointer, and what
+// none of them may touch: the game's pictures, their checksums and the
+// recording. Each test takes an engine of motores.mjs and a function that
+// opens the page (?prueba) on a clean slate of settings; it plays on the real
+// clock, as every engine can, and judges by what the page shows.
+import assert from 'node:assert/strict';
+
+import { PALETA } from './guion.mjs';
+
+const espera_ms = ms => new Promise(r => setTimeout(r, ms));
+const CLAVE = 'colorines-ajustes';
+const COLUMNAS = 25, FILAS = 15;
+const centro = (i, j) => [110 + 20 * i, 110 + 20 * j];
+
+// --- What runs in the page -------------------------------------------------
+
+// The panel as a player finds it: each label's own text (not the key hint
+// beside it) and the control it names.
+function panel_en_la_pagina() {
+  const panel = document.getElementById('ajustes');
+  const controles = {};
+  for (const l of panel.querySelectorAll('label')) {
+    const copia = l.cloneNode(true);
+    for (const oculto of copia.querySelectorAll('[aria-hidden="true"], select')) oculto.remove();
+    const c = l.control;
+    controles[copia.textContent.trim()] = c && {
+      id: c.id, tipo: c.type, marcada: c.type === 'checkbox' ? c.checked : null, valor: c.value,
+      opciones: c.options ? [...c.options].map(o => [o.value, o.textContent]) : null,
+    };
+  }
+  const boton = document.getElementById('abre-ajustes');
+  return {
+    abierto: !panel.hidden && panel.getBoundingClientRect().height > 0,
+    nombre: panel.getAttribute('aria-label'),
+    foco: document.activeElement ? document.activeElement.id : '',
+    expandido: boton.getAttribute('aria-expanded'),
+    boton: boton.textContent,
+    controles,
+  };
+}
+
+// The view the player sees against the game's own picture, pixel by pixel
+// at a whole scale: how many picture pixels differ on the board's cells and
+// elsewhere. Null where the view is not at a whole scale.
+function formas_en_la_pagina() {
+  const v = document.getElementById('vista');
+  const k = v.width / 640;
+  if (!Number.isInteger(k) || v.height !== 480 * k) return null;
+  const vista = v.getContext('2d').getImageData(0, 0, v.width, v.height).data;
+  const juego = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
+  let en_casillas = 0, fuera = 0;
+  for (let y = 0; y < 480; y++) {
+    for (let x = 0; x < 640; x++) {
+      const i = (y * 640 + x) * 4, j = ((y * k + (k >> 1)) * v.width + x * k + (k >> 1)) * 4;
+      if (vista[j] === juego[i] && vista[j + 1] === juego[i + 1] && vista[j + 2] === juego[i + 2]) continue;
+      if (x >= 100 && x < 600 && y >= 100 && y < 400) en_casillas++; else fuera++;
+    }
+  }
+  return { en_casillas, fuera };
+}
+
+function caja_en_la_pagina(id) {
+  const r = document.getElementById(id).getBoundingClientRect();
+  return { x: r.x, y: r.y, ancho: r.width, alto: r.height, visible: r.width > 0 && !document.getElementById(id).hidden };
+}
+
+// The board's cells, by the colour at each centre: [i][j] at i * FILAS + j.
+function tablero_en_la_pagina() {
+  const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
+  const t = [];
+  for (let i = 0; i < 25; i++) {
+    for (let j = 0; j < 15; j++) {
+      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
+      t.push((d[k] << 16) | (d[k + 1] << 8) | d[k + 2]);
+    }
+  }
+  return t;
+}
+
+// --- Steps -----------------------------------------------------------------
+
+const panel = p => p.evalua(panel_en_la_pagina);
+const formas = p => p.evalua(formas_en_la_pagina);
+const caja = (p, id) => p.evalua(caja_en_la_pagina, id);
+const sumas = p => p.evalua(() => window.colorines_prueba.sumas());
+const guardados = p => p.evalua(c => localStorage.getItem(c), CLAVE);
+const tablero = async p => (await p.evalua(tablero_en_la_pagina)).map(rgb => PALETA.indexOf(rgb));
+const llenas = t => t.filter(c => c > 0).length;
+
+async function en_la_pregunta(p) {
+  await p.espera_a(() => window.colorines_prueba.sumas().length > 0, null, { que: 'a first picture' });
+}
+
+// Until no picture has been presented for a while: the game idles.
+async function quieta(p) {
+  let n = -1;
+  for (;;) {
+    const m = (await sumas(p)).length;
+    if (m === n) return m;
+    n = m;
+    await espera_ms(250);
+  }
+}
+
+async function reparte(p) {
+  await en_la_pregunta(p);
+  await p.tecla('S');
+  await p.espera_a(() => {
+    const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
+    for (let i = 0; i < 25; i++) for (let j = 0; j < 15; j++) {
+      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
+      if (!(d[k] | d[k + 1] | d[k + 2])) return false;
+    }
+    return true;
+  }, null, { que: 'the deal' });
+}
+
+// The cells of the group of [i][j], through shared sides.
+function grupo(t, i, j) {
+  const c = t[i * FILAS + j], visto = new Set(), pila = [[i, j]];
+  while (pila.length) {
+    const [a, b] = pila.pop();
+    const k = a * FILAS + b;
+    if (a < 0 || a >= COLUMNAS || b < 0 || b >= FILAS || visto.has(k) || t[k] !== c) continue;
+    visto.add(k);
+    pila.push([a + 1, b], [a - 1, b], [a, b + 1], [a, b - 1]);
+  }
+  return visto;
+}
+
+function un_grupo(t) {
+  for (let j = FILAS - 1; j >= 0; j--)
+    for (let i = 0; i < COLUMNAS; i++)
+      if (t[i * FILAS + j] > 0 && grupo(t, i, j).size >= 2) return [i, j];
+  throw new Error('no group on the board');
+}
+
+// The picture pixel under the marker's centre.
+async function bajo_el_marcador(p) {
+  const m = await caja(p, 'marcador');
+  const r = await caja(p, 'pantalla');
+  assert.ok(m.visible, `${p.motor}: no marker`);
+  return [Math.floor((m.x + m.ancho / 2 - r.x) * 640 / r.ancho), Math.floor((m.y + m.alto / 2 - r.y) * 480 / r.alto)];
+}
+
+// --- The tests -------------------------------------------------------------
+
+export const AJUSTES = {
+  '«Ajustes» and F1 open the panel on its labelled controls; Tab goes round them; F1, Esc and the button close it, and the game, which hears none of it, runs on': async (motor, abre) => {
+    const p = await abre(motor);
+    await en_la_pregunta(p);
+    let e = await panel(p);
+    assert.equal(e.abierto, false);
+    assert.equal(e.boton, 'Ajustes');
+
+    await p.pulsa_boton('abre-ajustes');
+    e = await panel(p);
+    assert.equal(e.abierto, true, `${p.motor}: the button did not open the panel`);
+    assert.equal(e.nombre, 'Ajustes');
+    assert.equal(e.expandido, 'true');
+    assert.equal(e.foco, 'formas', `${p.motor}: the focus is not on the first control`);
+    assert.deepEqual(e.controles, {
+      'Formas en las casillas': { id: 'formas', tipo: 'checkbox', marcada: false, valor: 'on', opciones: null },
+      'Jugar con el teclado': { id: 'teclado', tipo: 'checkbox', marcada: false, valor: 'on', opciones: null },
+      'Tamaño': { id: 'escala', tipo: 'select-one', marcada: null, valor: 'auto',
+        opciones: [['auto', 'Automático'], ['entera', 'Entero'], ['llena', 'Llenar']] },
+    });
+    const focos = [];
+    for (const t of ['Tab', 'Tab', 'Tab', 'Shift+Tab']) {
+      await p.tecla(t);
+      focos.push((await panel(p)).foco);
+    }
+    assert.deepEqual(focos, ['teclado', 'escala', 'formas', 'escala'], `${p.motor}: Tab`);
+    await p.pulsa_boton('abre-ajustes');
+    e = await panel(p);
+    assert.equal(e.abierto, false, `${p.motor}: the button did not close the panel`);
+    assert.notEqual(e.foco, 'escala', `${p.motor}: the focus stayed in the closed panel`);
+
+    // Open, the panel takes the keys: an S starts no game.
+    const n = await quieta(p);
+    await p.tecla('F1');
+    e = await panel(p);
+    assert.equal(e.abierto, true, `${p.motor}: F1 did not open the panel`);
+    assert.equal(e.foco, 'formas');
+    await p.tecla('S');
+    await espera_ms(300);
+    assert.equal((await sumas(p)).length, n, `${p.motor}: the game heard a key meant for the panel`);
+    await p.tecla('F1');
+    assert.equal((await panel(p)).abierto, false, `${p.motor}: F1 did not close the panel`);
+    assert.equal((await panel(p)).foco, '');
+
+    await p.tecla('F1');
+    await p.tecla('Escape');
+    e = await panel(p);
+    assert.equal(e.abierto, false, `${p.motor}: Esc did not close the panel`);
+    assert.equal(e.expandido, 'false');
+    await espera_ms(200);
+    assert.equal(await p.evalua(() => document.documentElement.dataset.programa), 'en-marcha',
+      `${p.motor}: Esc in the panel ended the program`);
+    await p.tecla('S');
+    await p.espera_a(m => window.colorines_prueba.sumas().length > m, n, { que: 'a game after the panel closed' });
+    assert.deepEqual(p.errores, []);
+    await p.cierra();
+  },
+
+  'shapes on from the panel are in the view, never in the game\'s picture, and still on after a reload': async (motor, abre) => {
+    // At a whole scale, where the view reads back pixel for pixel.
+    const p = await abre(motor, { ajustes: { escala: 'entera' } });
+    await reparte(p);
+    assert.deepEqual(await formas(p), { en_casillas: 0, fuera: 0 }, `${p.motor}: the view is not the game's picture`);
+    const juego = await p.lee_lienzo();
+    const n = (await sumas(p)).length;
+    await p.tecla('F1');
+    await p.pulsa_boton('formas');
+    assert.equal((await panel(p)).controles['Formas en las casillas'].marcada, true);
+    assert.deepEqual(JSON.parse(await guardados(p)).formas, true, `${p.motor}: not stored`);
+    let f = await formas(p);
+    assert.ok(f.en_casillas > 25 * 15 * 9, `${p.motor}: ${f.en_casillas} pixels of shapes`);
+    assert.equal(f.fuera, 0, `${p.motor}: the shapes reach outside the cells`);
+    assert.equal(await p.lee_lienzo(), juego, `${p.motor}: the shapes are in the game's picture`);
+    assert.equal((await sumas(p)).length, n, `${p.motor}: switching presented a picture`);
+
+    await p.recarga();
+    await p.en_marcha();
+    await reparte(p);
+    assert.equal((await panel(p)).controles['Formas en las casillas'].marcada, true, `${p.motor}: forgotten at the reload`);
+    f = await formas(p);
+    assert.ok(f.en_casillas > 25 * 15 * 9 && f.fuera === 0, `${p.motor}: no shapes after the reload: ${JSON.stringify(f)}`);
+    assert.deepEqual(p.errores, []);
+    await p.cierra();
+  },
+
+  '«Entero» gives a whole scale in a 1366 x 768 page; F4 steps the modes and the panel shows them': async (motor, abre) => {
+    const p = await abre(motor, { ancho: 1366, alto: 768 });
+    await en_la_pregunta(p);
+    const tamano = async () => { const r = await caja(p, 'pantalla'); return [r.ancho, r.alto]; };
+    assert.deepEqual(await tamano(), [1024, 768], `${p.motor}: auto`);
+    await p.tecla('F1');
+    await p.evalua(() => {
+      const s = document.getElementById('escala');
+      s.value = 'entera';
+      s.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    assert.deepEqual(await tamano(), [640, 480], `${p.motor}: «Entero»`);
+    const r = await caja(p, 'pantalla');
+    assert.deepEqual([r.x, r.y], [363, 144], `${p.motor}: «Entero» not centred`);
+    await p.tecla('F4');
+    assert.equal((await panel(p)).controles['Tamaño'].valor, 'llena');
+    assert.equal((await tamano())[0] / (await tamano())[1], 4 / 3);
+    await p.tecla('Shift+F4');
+    assert.equal((await panel(p)).controles['Tamaño'].valor, 'auto');
+    assert.equal(JSON.parse(await guardados(p)).escala, 'auto');
+    assert.deepEqual(p.errores, []);
+    await p.cierra();
+  },
+
+  'with «Jugar con el teclado» the arrows move a marker from cell to cell and Enter removes the group there': async (motor, abre) => {
+    const p = await abre(motor);
+    await en_la_pregunta(p);
+    await p.tecla('F3');
+    assert.equal(JSON.parse(await guardados(p)).teclado, true);
+    // At the prompt the game hides its pointer: the arrows move it unseen.
+    await p.tecla('ArrowDown');
+    await espera_ms(100);
+    assert.equal((await caja(p, 'marcador')).visible, false, `${p.motor}: a marker while the pointer is hidden`);
+    await reparte(p);
+    const t = await tablero(p);
+    const [i, j] = un_grupo(t);
+    await p.tecla('ArrowDown');
+    let [x, y] = await bajo_el_marcador(p);
+    let a = Math.floor((x - 100) / 20), b = Math.floor((y - 100) / 20);
+    assert.deepEqual([x, y], centro(a, b), `${p.motor}: the marker is not on a cell's centre`);
+    for (; a < i; a++) await p.tecla('ArrowRight');
+    for (; a > i; a--) await p.tecla('ArrowLeft');
+    for (; b < j; b++) await p.tecla('ArrowDown');
+    for (; b > j; b--) await p.tecla('ArrowUp');
+    assert.deepEqual(await bajo_el_marcador(p), centro(i, j), `${p.motor}: the arrows did not reach [${i}][${j}]`);
+    // None of the arrows reached the game: Down would have paused it.
+    await p.tecla('Enter');
+    const quedan = llenas(t) - grupo(t, i, j).size;
+    await p.espera_a(q => {
+      const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
+      let n = 0;
+      for (let c = 0; c < 25; c++) for (let f = 0; f < 15; f++) {
+        const k = ((110 + 20 * f) * 640 + 110 + 20 * c) * 4;
+        if (d[k] | d[k + 1] | d[k + 2]) n++;
+      }
+      return n === q;
+    }, quedan, { que: `the group at [${i}][${j}] removed` });
+    // The mouse takes over: the system pointer shows where it is.
+    await p.mueve(20, 20);
+    await p.espera_a(() => document.getElementById('marcador').hidden, null, { que: 'the marker gone' });
+    assert.deepEqual(p.errores, []);
+    await p.cierra();
+  },
+
+  'F2 twice while idle presents nothing and records nothing; played with shapes on, the recording replays to the page\'s checksums, and «Volver a empezar» keeps them on': async (motor, abre, { repite }) => {
+    const p = await abre(motor, { ajustes: { escala: 'entera' } });
+    await en_la_pregunta(p);
+    const n = await quieta(p);
+    for (let vez = 0; vez < 3; vez++) {
+      await p.tecla('F2');
+      await espera_ms(200);
+      assert.equal((await sumas(p)).length, n, `${p.motor}: F2 presented a picture`);
+    }
+    await reparte(p);
+    const t = await tablero(p);
+    await p.clic(...centro(...un_grupo(t)));
+    await p.espera_a(q => {
+      const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
+      let m = 0;
+      for (let c = 0; c < 25; c++) for (let f = 0; f < 15; f++) {
+        const k = ((110 + 20 * f) * 640 + 110 + 20 * c) * 4;
+        if (d[k] | d[k + 1] | d[k + 2]) m++;
+      }
+      return m < q;
+    }, llenas(t), { que: 'a group removed' });
+    await quieta(p);
+    await p.tecla('Escape');
+    assert.equal((await p.terminado()).estado, 0);
+    const texto = await p.evalua(() => window.colorines_prueba.texto());
+    const teclas = texto.split('\n').filter(l => /^(tecla|codigo)\b/.test(l));
+    assert.deepEqual(teclas, ['tecla S', 'codigo 27'], `${p.motor}: the recording's keys`);
+    const r = repite(texto);
+    assert.equal(r.estado, 0, r.avisos);
+    assert.deepEqual(r.sumas, await sumas(p), `${p.motor}: the replay presented other pictures (${r.carpeta})`);
+
+    await p.pulsa_boton('otra-vez');
+    await p.en_marcha();
+    await reparte(p);
+    const f = await formas(p);
+    assert.ok(f.en_casillas > 25 * 15 * 9, `${p.motor}: no shapes after «Volver a empezar»: ${JSON.stringify(f)}`);
+    assert.deepEqual(p.errores, []);
+    await p.cierra();
+  },
+
+  'settings that cannot be stored hold for the visit; stored values the page does not know are ignored': async (motor, abre) => {
+    const p = await abre(motor, { ajustes: '{"formas":"si","teclado":1,"escala":"enorme"' });
+    await en_la_pregunta(p);
+    await p.tecla('F1');
+    let c = (await panel(p)).controles;
+    assert.deepEqual([c['Formas en las casillas'].marcada, c['Jugar con el teclado'].marcada, c['Tamaño'].valor],
+      [false, false, 'auto'], `${p.motor}: a bad stored value counted`);
+    await p.evalua(() => {
+      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    await p.tecla('F2');
+    await p.pulsa_boton('teclado');
+    c = (await panel(p)).controles;
+    assert.deepEqual([c['Formas en las casillas'].marcada, c['Jugar con el teclado'].marcada], [true, true],
+      `${p.motor}: the settings did not hold`);
+    assert.deepEqual(p.errores, []);
+    await p.cierra();
+  },
+};
+
+// The page at ?prueba with these settings stored (an object, or a text as
+// it may be found in storage), none if not given.
+export function abridor(direccion) {
+  return async (motor, { ajustes = null, ancho = 800, alto = 600 } = {}) => {
+    const p = await motor.abre(direccion + '?prueba', { ancho, alto });
+    await p.en_marcha();
+    await p.evalua(([clave, valor]) => {
+      if (valor === null) localStorage.removeItem(clave); else localStorage.setItem(clave, valor);
+    }, [CLAVE, ajustes === null ? null : typeof ajustes === 'string' ? ajustes : JSON.stringify(ajustes)]);
+    await p.recarga();
+    await p.en_marcha();
+    // The engine's other tests find no setting of these.
+    const cierra = p.cierra.bind(p);
+    p.cierra = async () => {
+      await p.evalua(c => localStorage.removeItem(c), CLAVE).catch(() => {});
+      await cierra();
+    };
+    return p;
+  };
+}
