@@ -1,7 +1,6 @@
 #include "formas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -81,9 +80,13 @@ constexpr std::array<Forma, 5> FORMAS = {{
 constexpr std::uint8_t NEGRO = 0;
 constexpr std::uint8_t BLANCO = 15;
 
+// The light of an sRGB channel, for WCAG's luminance. The palette's channels
+// take only the levels 00, 55, AA and FF, so their four values are kept
+// here: the power function alone would add almost a kilobyte to the
+// browser's module.
 double lineal(std::uint32_t canal) {
-    const double c = canal / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    constexpr std::array<double, 4> NIVELES = {0.0, 0.09084171118340768, 0.4019777798321958, 1.0};
+    return NIVELES[(canal / 0x55) & 3];
 }
 
 double luminancia(std::uint8_t color) {
