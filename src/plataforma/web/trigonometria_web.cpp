@@ -10,8 +10,7 @@ extern "C" {
 
 // The name is the linker's: --wrap=F sends every call of F to __wrap_F.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-int __wrap___rem_pio2_large(const double* /*x*/, double* y, int /*e0*/, int /*nx*/,
-                            int /*prec*/) {
+int __wrap___rem_pio2_large(const double* /*x*/, double* y, int /*e0*/, int /*nx*/, int /*prec*/) {
     y[0] = 0;
     y[1] = 0;
     return 0;
