@@ -49,8 +49,7 @@ set_source_files_properties(${WEB_SIN_EXCEPCIONES} PROPERTIES COMPILE_OPTIONS -f
 # clock's and the recorder's helpers, the present), and leaving them out makes
 # the module smaller.
 set(WEB_NUNCA_ESPERAN
-    "printf_core" "out" "pad" "vsniprintf" "__wrap_*" "plataforma::printf*"
-    "pop_arg" "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*"
+    "__wrap_*" "plataforma::printf*" "std::*" "dynCall_*" "pinta_bombas*"
     "recoge_tiempo*" "*::lee_calendario*" "*::lo_que_ve_el_juego*"
     "*::presenta_si_hace_falta*" "*::vacia*")
 list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
