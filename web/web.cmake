@@ -33,6 +33,14 @@ target_include_directories(colorines PRIVATE src "${CMAKE_CURRENT_BINARY_DIR}/ge
 # WebAssembly needed several: some 110 bytes fewer, compressed.
 set(WEB_INSTRUCCIONES -mbulk-memory -msign-ext -mnontrapping-fptoint)
 target_compile_options(colorines PRIVATE -Os -flto -fno-rtti ${WEB_INSTRUCCIONES})
+# Nothing in the program catches an exception, and a throw from the
+# standard library's templates (a vector or a string too long for memory)
+# then stops the program as an abort would; compiled without exceptions they
+# call abort, and the type information a throw needs stays out of the
+# module. The font's table checks its drawings at compile time by throwing.
+set(WEB_SIN_EXCEPCIONES src/principal_web.cpp ${WEB_FUENTES})
+list(FILTER WEB_SIN_EXCEPCIONES EXCLUDE REGEX "fuente8x8\\.cpp$")
+set_source_files_properties(${WEB_SIN_EXCEPCIONES} PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 
 # Asyncify lets the game's blocking loop give the browser control while it
 # waits. It instruments every function that may be on the stack during a
@@ -41,15 +49,14 @@ target_compile_options(colorines PRIVATE -Os -flto -fno-rtti ${WEB_INSTRUCCIONES
 # clock's and the recorder's helpers, the present), and leaving them out makes
 # the module smaller.
 set(WEB_NUNCA_ESPERAN
-    "printf_core" "out" "pad" "vsniprintf" "__wrap_*" "plataforma::printf*"
-    "pop_arg" "__cxxabiv1::*" "std::*" "dynCall_*" "pinta_bombas*"
+    "__wrap_*" "plataforma::printf*" "std::*" "dynCall_*" "pinta_bombas*"
     "recoge_tiempo*" "*::lee_calendario*" "*::lo_que_ve_el_juego*"
     "*::presenta_si_hace_falta*" "*::vacia*")
 list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
 set(WEB_ENLACE
     -Oz -flto ${WEB_INSTRUCCIONES}
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 "-sASYNCIFY_REMOVE=[${WEB_NUNCA_ESPERAN_LISTA}]"
-    -Wl,--wrap=vsnprintf -Wl,--wrap=snprintf
+    -Wl,--wrap=vsnprintf -Wl,--wrap=snprintf -Wl,--wrap=__rem_pio2_large
     -sMODULARIZE -sEXPORT_NAME=Colorines
     -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
     -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144

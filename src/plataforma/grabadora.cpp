@@ -45,6 +45,15 @@ void vacia() {
 
 std::string en_segundos(std::int64_t us);
 
+// Through snprintf rather than std::to_string: the browser's module has a
+// small snprintf of its own, and to_string would add the standard library's
+// own digit tables and conversions, some 850 bytes of it compressed.
+std::string decimal(std::int64_t n) {
+    char texto[24];
+    std::snprintf(texto, sizeof texto, "%" PRId64, n);
+    return texto;
+}
+
 // Before the first order: a session that meets input or its end with its
 // screen still shut, before any poll, runs on a machine without a display.
 void escribe_el_principio_de_las_ordenes() {
@@ -61,7 +70,7 @@ void anota(const std::string& linea) {
     if (!g.ordenes_escritas) escribe_el_principio_de_las_ordenes();
     const std::int64_t n = sondeos();
     if (n != g.sondeo_escrito) {
-        g.pendiente += "sondeo " + std::to_string(n) + "\n";
+        g.pendiente += "sondeo " + decimal(n) + "\n";
         g.sondeo_escrito = n;
     }
     g.pendiente += linea;
@@ -80,13 +89,13 @@ std::string linea_de_tecla(std::uint8_t codigo) {
     if (codigo > ' ' && codigo < 127 && codigo != '#') {
         return std::string("tecla ") + static_cast<char>(codigo);
     }
-    return "codigo " + std::to_string(codigo);
+    return "codigo " + decimal(codigo);
 }
 
 void anota_posicion(const DriverRaton::Lectura& l) {
     auto& g = grabacion();
     if (l.x == g.raton_grabado.x && l.y == g.raton_grabado.y) return;
-    anota("raton " + std::to_string(l.x) + " " + std::to_string(l.y));
+    anota("raton " + decimal(l.x) + " " + decimal(l.y));
     g.raton_grabado.x = l.x;
     g.raton_grabado.y = l.y;
 }
@@ -138,7 +147,7 @@ void empieza_grabacion(std::unique_ptr<SalidaDeGrabacion> salida, std::string_vi
     g.pendiente = std::string(MARCA_DE_GRABACION) + " " + std::string(version) + "\n";
     g.pendiente += "# Repítala con: colorines-guion FICHERO\n";
     g.pendiente += "inicio " + en_segundos(ahora) + "\n";
-    g.pendiente += "huso " + std::to_string(m.desfase_local_s()) + "\n";
+    g.pendiente += "huso " + decimal(m.desfase_local_s()) + "\n";
     g.inicio_us = ahora;
     vacia();
 }
@@ -182,19 +191,19 @@ void graba_lectura_del_reloj(std::int64_t calendario_us) {
     const std::int64_t segundo = calendario_us / MICROSEGUNDOS;
     if (segundo == g.segundo_grabado) return;
     g.segundo_grabado = segundo;
-    anota("reloj " + en_segundos(calendario_us) + " " + std::to_string(lecturas_del_reloj()));
+    anota("reloj " + en_segundos(calendario_us) + " " + decimal(lecturas_del_reloj()));
     vacia();
 }
 
 void graba_tecla_de_consola(int tecla) {
     if (!activa()) return;
     // The end of the console's input reads as a key 0.
-    anota("codigo " + std::to_string(tecla < 0 ? 0 : tecla));
+    anota("codigo " + decimal(tecla < 0 ? 0 : tecla));
     vacia();
 }
 
 void graba_fin_del_programa(int estado) {
-    escribe_el_final("termina " + std::to_string(estado));
+    escribe_el_final("termina " + decimal(estado));
 }
 
 void graba_cierre() {

@@ -4,6 +4,7 @@
 #include "tiempo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace plataforma {
@@ -218,9 +219,25 @@ bool hay_maquina() {
     return estado().maquina != nullptr;
 }
 
+namespace {
+
+// A call before any machine is installed is the program's own fault. A build
+// without exceptions (the browser's, where nothing could catch one anyway)
+// stops at once instead, and keeps the type information of a throw out of
+// its module.
+[[noreturn]] void falta_la_maquina() {
+#if defined(__cpp_exceptions)
+    throw std::logic_error("no machine installed");
+#else
+    std::abort();
+#endif
+}
+
+} // namespace
+
 Maquina& maquina() {
     auto& e = estado();
-    if (!e.maquina) throw std::logic_error("no machine installed");
+    if (!e.maquina) falta_la_maquina();
     return *e.maquina;
 }
 
