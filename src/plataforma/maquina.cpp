@@ -175,8 +175,10 @@ DriverRaton::Lectura DriverRaton::lee() {
 }
 
 void DriverRaton::mueve(int x, int y) {
+    const Lectura antes = actual_;
     actual_.x = static_cast<std::int16_t>(std::clamp(x, 0, ANCHO - 1));
     actual_.y = static_cast<std::int16_t>(std::clamp(y, 0, ALTO - 1));
+    if (actual_.x != antes.x || actual_.y != antes.y) ++movimientos_;
 }
 
 void DriverRaton::cambia_botones(std::uint16_t botones) {

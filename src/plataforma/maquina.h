@@ -101,6 +101,9 @@ class DriverRaton {
     Lectura actual() const { return actual_; }
     // How many times the game has read the driver.
     std::int64_t lecturas() const { return lecturas_; }
+    // How many times the pointer has changed place: a pointer seen in the
+    // same place may still have moved and come back.
+    std::int64_t movimientos() const { return movimientos_; }
 
   private:
     int contador_ = -1;
@@ -109,6 +112,7 @@ class DriverRaton {
     std::size_t inicio_ = 0;
     std::size_t cuantos_ = 0;
     std::int64_t lecturas_ = 0;
+    std::int64_t movimientos_ = 0;
 };
 DriverRaton& raton();
 

@@ -117,9 +117,14 @@ PunteroDeTeclado::Efecto PunteroDeTeclado::atiende(TeclaDelPuntero tecla, bool r
     if (!activo_) return {};
     DriverRaton& d = raton();
     if (tecla != TeclaDelPuntero::clic) {
+        if (d.movimientos() != movimientos_al_dejarlo_) dejado_en_el_contador_.reset();
         const DriverRaton::Lectura l = d.actual();
         const Punto a = destino({l.x, l.y}, tecla);
+        // An arrow that goes nowhere (Left on the counter box) moves nothing,
+        // not even the system pointer to the middle of its picture pixel.
+        if (mismo_punto(a, {l.x, l.y})) return {true, false};
         d.mueve(a.x, a.y);
+        movimientos_al_dejarlo_ = d.movimientos();
         return {true, true};
     }
     // The game waiting for a key gets this one: it ends the pause, and no

@@ -53,6 +53,9 @@ class PunteroDeTeclado {
     // column: down goes back there while the pointer stays where it was put.
     std::optional<Punto> dejado_en_el_contador_;
     int columna_de_vuelta_ = 0;
+    // The driver's count of moves once it was left there: a mouse that
+    // moved off the box and back has put it there another way.
+    std::int64_t movimientos_al_dejarlo_ = 0;
 };
 
 // Where a display cannot move the system's pointer, the pointer's place is

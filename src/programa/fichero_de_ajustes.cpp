@@ -79,8 +79,13 @@ AjustesLeidos lee_fichero_de_ajustes(const std::string& ruta) {
         return leidos;
     }
     struct stat datos {};
-    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
-        const int error = S_ISDIR(datos.st_mode) ? EISDIR : errno;
+    // Taken at once: after an fstat that worked, errno is whatever an earlier
+    // call left, and a pipe in the file's place was reported with it.
+    const int error_de_fstat = ::fstat(fd, &datos) != 0 ? errno : 0;
+    if (error_de_fstat != 0 || !S_ISREG(datos.st_mode)) {
+        const int error = error_de_fstat != 0      ? error_de_fstat
+                          : S_ISDIR(datos.st_mode) ? EISDIR
+                                                   : 0;
         ::close(fd);
         leidos.avisos.push_back(
             aviso(ruta, "no se pudo leer: " +

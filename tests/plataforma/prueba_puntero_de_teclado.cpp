@@ -10,22 +10,16 @@
 #include "plataforma/maquina.h"
 #include "plataforma/puntero_de_teclado.h"
 #include "plataforma/virtual/maquina_virtual.h"
+#include "programa/geometria.h"
 
 using namespace plataforma;
 
 namespace {
 
-// The game's board: 25 x 15 cells of 20 from (100, 100), the counter box
-// from (280, 30) to (400, 70).
+// The game's board, as the programs hand it to the platform: 25 x 15 cells
+// of 20 from (100, 100), the counter box from (280, 30) to (400, 70).
 Tablero tablero() {
-    Tablero t;
-    t.origen = {100, 100};
-    t.lado = 20;
-    t.columnas = 25;
-    t.filas = 15;
-    t.contador = {280, 30, 121, 41};
-    t.colores = {1, 2, 4, 5, 14};
-    return t;
+    return programa::tablero_del_juego();
 }
 
 using F = TeclaDelPuntero;
@@ -190,6 +184,44 @@ TEST(PunteroDeTeclado, ApagadoNoTomaNadaYLasFlechasMuevenElDriver) {
     EXPECT_TRUE(efecto.movido);
     EXPECT_EQ(raton().actual().x, 110);
     EXPECT_EQ(raton().actual().y, 110);
+}
+
+TEST(PunteroDeTeclado, UnaFlechaQueNoLlevaANingunSitioNoMueveNada) {
+    MaquinaVirtual::instala();
+    PunteroDeTeclado puntero(tablero());
+    puntero.activa(true);
+    raton().mueve(300, 40);
+    for (const F flecha : {F::izquierda, F::derecha, F::arriba}) {
+        const auto efecto = puntero.atiende(flecha, false);
+        EXPECT_TRUE(efecto.tomada);
+        EXPECT_FALSE(efecto.movido);
+    }
+    EXPECT_EQ(raton().actual().x, 300);
+    EXPECT_EQ(raton().actual().y, 40);
+}
+
+// Down from the box goes back to the column of the Up that reached it only
+// while the pointer has not moved since: a mouse that went off the box and
+// came back to the very same pixel reached it another way.
+TEST(PunteroDeTeclado, AbajoDesdeElContadorOlvidaLaColumnaSiElRatonSeMovio) {
+    MaquinaVirtual::instala();
+    PunteroDeTeclado puntero(tablero());
+    puntero.activa(true);
+    const auto arriba_y_abajo = [&](bool mueve_el_raton) {
+        raton().mueve(170, 105);
+        puntero.atiende(F::arriba, false);
+        EXPECT_EQ(raton().actual().x, 340);
+        if (mueve_el_raton) {
+            raton().mueve(345, 50);
+            raton().mueve(340, 50);
+        }
+        puntero.atiende(F::abajo, false);
+        return Punto{raton().actual().x, raton().actual().y};
+    };
+    EXPECT_EQ(arriba_y_abajo(false).x, 170);
+    const Punto movido = arriba_y_abajo(true);
+    EXPECT_EQ(movido.x, 350);
+    EXPECT_EQ(movido.y, 110);
 }
 
 TEST(PunteroDeTeclado, SusTeclasSonLasFlechasIntroYEspacio) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,18 @@ TEST(FicheroDeAjustes, UnaCarpetaEnSuLugarDaLosValoresPorDefectoYUnMensaje) {
     ASSERT_TRUE(fallo);
     EXPECT_EQ(fallo->rfind("colorines: " + ruta + ": no se pudo guardar: ", 0), 0u) << *fallo;
     EXPECT_TRUE(fs::is_directory(ruta));
+}
+
+// Not a regular file nor a folder: said so, whatever errno held before.
+TEST(FicheroDeAjustes, UnaTuberiaEnSuLugarSeDiceComoTal) {
+    Carpeta c;
+    const std::string ruta = c / "ajustes";
+    ASSERT_EQ(::mkfifo(ruta.c_str(), 0600), 0);
+    errno = ENOENT;
+    const auto leidos = programa::lee_fichero_de_ajustes(ruta);
+    EXPECT_EQ(leidos.ajustes, DEFECTO);
+    ASSERT_EQ(leidos.avisos.size(), 1u);
+    EXPECT_EQ(leidos.avisos[0], "colorines: " + ruta + ": no se pudo leer: no es un fichero");
 }
 
 TEST(FicheroDeAjustes, BajoUnFicheroNormalNoSeLeeNiSeGuarda) {

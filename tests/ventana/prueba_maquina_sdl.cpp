@@ -21,6 +21,7 @@
 #include "plataforma/graficos.h"
 #include "plataforma/maquina.h"
 #include "plataforma/sdl/maquina_sdl.h"
+#include "plataforma/sdl/saltos_del_puntero.h"
 #include "plataforma/sdl/teclado_sdl.h"
 
 using namespace plataforma;
@@ -100,6 +101,38 @@ TEST(AtajoDePantallaCompleta, IsAltWithEitherEnter) {
     EXPECT_FALSE(es_atajo_de_pantalla_completa(SDLK_RETURN, KMOD_NONE));
     EXPECT_FALSE(es_atajo_de_pantalla_completa(SDLK_RETURN, KMOD_LCTRL | KMOD_LSHIFT));
     EXPECT_FALSE(es_atajo_de_pantalla_completa(SDLK_a, KMOD_LALT));
+}
+
+// The motions that the window's own moves of the system pointer cause are
+// not the player's, however many moves come before the first motion: keys
+// that arrive together move it once each, and a motion taken as the mouse's
+// would put the game's pointer back at an earlier cell.
+TEST(SaltosDelPuntero, EveryMoveIsKnownWhenItsMotionComesLater) {
+    SaltosDelPuntero saltos;
+    for (int i = 0; i < 5; ++i)
+        saltos.anota({100 + 40 * i, 220});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(saltos.es_de_un_salto({100 + 40 * i, 220})) << i;
+    EXPECT_EQ(saltos.pendientes(), 0u);
+    // Once seen, a motion to the same place is the player's.
+    EXPECT_FALSE(saltos.es_de_un_salto({260, 220}));
+}
+
+TEST(SaltosDelPuntero, ThePlayersMotionsAreTheirsAndAMoveWithoutMotionIsForgotten) {
+    SaltosDelPuntero saltos;
+    saltos.anota({10, 10});
+    EXPECT_FALSE(saltos.es_de_un_salto({11, 10}));
+    // The move to (10, 10) went where the pointer was and caused no motion:
+    // the next move's motion forgets it.
+    saltos.anota({50, 10});
+    EXPECT_TRUE(saltos.es_de_un_salto({50, 10}));
+    EXPECT_FALSE(saltos.es_de_un_salto({10, 10}));
+    // Bounded: the oldest goes first.
+    for (int i = 0; i < static_cast<int>(SaltosDelPuntero::CAPACIDAD) + 3; ++i)
+        saltos.anota({i, 0});
+    EXPECT_EQ(saltos.pendientes(), SaltosDelPuntero::CAPACIDAD);
+    EXPECT_FALSE(saltos.es_de_un_salto({0, 0}));
+    EXPECT_TRUE(saltos.es_de_un_salto({3, 0}));
 }
 
 namespace {

@@ -11,9 +11,9 @@
 //   sonda_ventana ESPERADO.png [auto|entera|llena]
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 
 #include "juego/raton.h"
+#include "plataforma/ajustes.h"
 #include "plataforma/consola.h"
 #include "plataforma/graficos.h"
 #include "plataforma/maquina.h"
@@ -50,12 +50,6 @@ void dibuja_cuadro() {
     }
 }
 
-ModoDeEscala modo_de(std::string_view nombre) {
-    if (nombre == "entera") return ModoDeEscala::entera;
-    if (nombre == "llena") return ModoDeEscala::llena;
-    return ModoDeEscala::automatico;
-}
-
 void muestra_tecla() {
     const int c = getch();
     di("tecla %ld\n", c);
@@ -71,9 +65,11 @@ void muestra_tecla() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Before the machine exists, as the program's command line does.
-    if (argc > 2) pon_modo_de_escala(modo_de(argv[2]));
-    instala_maquina_sdl();
+    // As the program's command line gives it.
+    ConfiguracionSdl configuracion;
+    if (argc > 2)
+        configuracion.ajustes.escala = modo_de_nombre(argv[2]).value_or(ModoDeEscala::automatico);
+    instala_maquina_sdl(configuracion);
     int driver = DETECCION_AUTOMATICA, modo = 0;
     initgraph(&driver, &modo, "");
     // graphresult clears the code it reports.

@@ -19,13 +19,13 @@
 //   mira_escalada punto ANCHO ALTO MODO X Y
 //       the window point ("X Y") whose device pixel lies over the middle of
 //       picture pixel (X, Y), in a window of ANCHO x ALTO
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../endurecimiento/imagen_rgb.h"
+#include "plataforma/ajustes.h"
 #include "plataforma/encuadre.h"
 #include "plataforma/maquina.h"
 #include "plataforma/virtual/png.h"
@@ -38,36 +38,8 @@ using plataforma::ModoDeEscala;
 using plataforma::Pixeles;
 using plataforma::Rectangulo;
 
-struct Imagen {
-    int ancho = 0, alto = 0;
-    std::vector<std::uint8_t> rgb;
-    std::uint32_t color(int x, int y) const {
-        const auto* p = &rgb[(static_cast<std::size_t>(y) * ancho + x) * 3];
-        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-    }
-};
-
-[[noreturn]] void sale(const std::string& mensaje, int estado = 1) {
-    std::fprintf(stderr, "%s\n", mensaje.c_str());
-    std::exit(estado);
-}
-
-Imagen lee_png(const char* ruta) {
-    png_image i{};
-    i.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&i, ruta) == 0) sale(std::string(ruta) + ": not a PNG", 2);
-    i.format = PNG_FORMAT_RGB;
-    Imagen imagen{static_cast<int>(i.width), static_cast<int>(i.height), {}};
-    imagen.rgb.resize(PNG_IMAGE_SIZE(i));
-    if (png_image_finish_read(&i, nullptr, imagen.rgb.data(), 0, nullptr) == 0)
-        sale(std::string(ruta) + ": cannot be read", 2);
-    return imagen;
-}
-
 ModoDeEscala modo_de(const std::string& nombre) {
-    if (nombre == "auto") return ModoDeEscala::automatico;
-    if (nombre == "entera") return ModoDeEscala::entera;
-    if (nombre == "llena") return ModoDeEscala::llena;
+    if (const auto modo = plataforma::modo_de_nombre(nombre)) return *modo;
     sale("unknown mode: " + nombre, 2);
 }
 

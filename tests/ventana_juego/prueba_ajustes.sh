@@ -102,14 +102,19 @@ teclea F2
 reintenta 5 con_formas "$TRABAJO/pausa.png" || falla "F2 does not show the shapes in the pause"
 teclea F2
 reintenta 5 muestra "$TRABAJO/pausa.png" || falla "F2 again does not take the shapes away"
+# F3 twice, and F4 round the three modes, which agree at the whole scale the
+# window opened at: the same picture, repainted.
+teclea F3 F3 F4 F4 F4
+reintenta 5 guardado "formas no" "teclado no" "escala auto" || falla "F3 and F4 were not stored"
+reintenta 5 muestra "$TRABAJO/pausa.png" || falla "F3 and F4 changed the picture"
 sleep 0.3
-[ "$(grep -c '^presenta' "$TRABAJO/salida")" = "$antes" ] || falla "F2 presented a picture"
+[ "$(grep -c '^presenta' "$TRABAJO/salida")" = "$antes" ] || falla "F2, F3 or F4 presented a picture"
 nuevas=$(tail -n +$((lineas + 1)) "$TRABAJO/partida.guion" | grep -v '^sondeo\|^reloj' || true)
-[ -z "$nuevas" ] || falla "F2 left lines in the recording: $nuevas"
+[ -z "$nuevas" ] || falla "F2, F3 or F4 left lines in the recording: $nuevas"
 teclea a
 reintenta 5 sin_pausa 10 || falla "a key does not end the pause"
 fin_de_partida "ESC after F2 in a pause"
-grep -q 'codigo 60' "$TRABAJO/partida.guion" && falla "F2 reached the recording as a key"
+grep -q 'codigo 6[012]$' "$TRABAJO/partida.guion" && falla "F2, F3 or F4 reached the recording as a key"
 la_repeticion_presenta_lo_mismo partida.guion
 
 # The keyboard alone: from anywhere to the top left cell (left along the
@@ -123,12 +128,23 @@ a_la_primera_casilla() {
     sleep 0.2
     teclea --delay 15 Left $(printf 'Left %.0s' $(seq 24)) $(printf 'Up %.0s' $(seq 16)) Down
 }
+# The keys arrive all at once, as on a busy machine: the game is stopped
+# while they are typed. Each moves the system pointer before the motion of
+# the one before has come back, and none of those motions may move the
+# game's pointer.
 a_la_casilla() {
     local i=$(($1 / 20 - 5)) j=$(($2 / 20 - 5)) teclas=""
     [ "$i" -gt 0 ] && teclas+=$(printf 'Right %.0s' $(seq "$i"))
     [ "$j" -gt 0 ] && teclas+=$(printf 'Down %.0s' $(seq "$j"))
-    [ -n "$teclas" ] && teclea --delay 15 $teclas
-    return 0
+    [ -n "$teclas" ] || return 0
+    activa
+    # Continued whatever happens: a stopped game would not end at the close.
+    local estado=0
+    kill -STOP "$JUEGO_PID"
+    xdotool key --delay 0 $teclas || estado=$?
+    sleep 0.2
+    kill -CONT "$JUEGO_PID"
+    return $estado
 }
 OPCIONES="--teclado --graba $TRABAJO/teclado.guion" ENTORNO=COLORINES_TRAZA=1 arranca_juego
 teclea shift+s
@@ -139,6 +155,12 @@ a_la_primera_casilla
 read -r x y <<<"$donde"
 a_la_casilla "$x" "$y"
 teclea Return
+# The click, as the recording has it, at the centre of that cell: a cell of
+# the same group before it would remove the group as well.
+centro="raton $((x / 20 * 20 + 10)) $((y / 20 * 20 + 10))"
+donde_pulsa() { grep '^raton \|^pulsa$' "$TRABAJO/teclado.guion" | grep -B 1 '^pulsa$' | head -n 1; }
+reintenta 5 test -n "$(donde_pulsa)" || falla "Enter did not click"
+[ "$(donde_pulsa)" = "$centro" ] || falla "Enter clicked at $(donde_pulsa), not $centro"
 reintenta 5 muestra "$TRABAJO/asentada.png" tablero ||
     falla "arrows and Enter did not remove the group at $donde"
 teclea --delay 15 $(printf 'Up %.0s' $(seq 16)) space

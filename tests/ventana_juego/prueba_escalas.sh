@@ -10,7 +10,6 @@ source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
 GUION=$2
 MIRA=$4
 shift 4
-export XDG_CONFIG_HOME=$TRABAJO/config
 # The display's wrapper asks for SDL's software renderer; PINTOR=opengl
 # draws through the renderer's texture instead.
 [ -n "${PINTOR:-}" ] && export SDL_RENDER_DRIVER=$PINTOR

@@ -22,6 +22,7 @@
 #include "../grabadora.h"
 #include "../maquina.h"
 #include "../puntero_de_teclado.h"
+#include "saltos_del_puntero.h"
 #include "teclado_sdl.h"
 #include "terminal.h"
 
@@ -111,10 +112,8 @@ std::uint16_t bit_de_boton(Uint8 boton) {
 }
 
 class MaquinaSdl;
-// The machine pon_modo_de_escala reaches, and the mode it asked for before
-// there was one.
+// The machine pon_modo_de_escala reaches.
 MaquinaSdl* instalada = nullptr;
-std::optional<ModoDeEscala> modo_pedido;
 
 class MaquinaSdl final : public Maquina {
   public:
@@ -241,9 +240,9 @@ class MaquinaSdl final : public Maquina {
     // Where the system pointer cannot be moved the pointer is a marker;
     // COLORINES_MARCADOR=1 asks for the marker anywhere.
     bool marcador_ = false;
-    // The place, in window points, the system pointer was last moved to:
-    // the motion that the move itself causes is not the player's.
-    std::optional<Punto> salto_esperado_;
+    // Where the system pointer was moved to and its motion not yet seen:
+    // the motion that a move itself causes is not the player's.
+    SaltosDelPuntero saltos_;
     // A Space taken as a click: its text input is the same key.
     bool espacio_tomado_ = false;
 };
@@ -722,11 +721,7 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         atiende_texto(e.text.text);
         return true;
     case SDL_MOUSEMOTION:
-        if (salto_esperado_ && salto_esperado_->x == e.motion.x &&
-            salto_esperado_->y == e.motion.y) {
-            salto_esperado_.reset();
-            return false;
-        }
+        if (saltos_.es_de_un_salto({e.motion.x, e.motion.y})) return false;
         mueve_raton(e.motion.x, e.motion.y);
         if (marcador_ && puntero_de_teclado_.activo()) redibujar_ = true;
         return true;
@@ -827,7 +822,7 @@ void MaquinaSdl::mueve_puntero_del_sistema() {
     };
     const Punto p{eje(l.x, r.x, r.ancho, dibujable_medido_.ancho, ventana_medida_.ancho, ANCHO),
                   eje(l.y, r.y, r.alto, dibujable_medido_.alto, ventana_medida_.alto, ALTO)};
-    salto_esperado_ = p;
+    saltos_.anota(p);
     SDL_WarpMouseInWindow(ventana_, p.x, p.y);
 }
 
@@ -931,13 +926,11 @@ void MaquinaSdl::termina(int estado) {
 
 void instala_maquina_sdl(ConfiguracionSdl configuracion) {
     auto maquina = std::make_unique<MaquinaSdl>(std::move(configuracion));
-    if (modo_pedido) maquina->pon_modo(*modo_pedido);
     instalada = maquina.get();
     instala_maquina(std::move(maquina));
 }
 
 void pon_modo_de_escala(ModoDeEscala modo) {
-    modo_pedido = modo;
     if (instalada != nullptr) instalada->pon_modo(modo);
 }
 

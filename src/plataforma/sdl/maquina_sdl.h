@@ -22,10 +22,11 @@ struct ConfiguracionSdl {
 // Installs the window machine. The window itself opens with initgraph.
 void instala_maquina_sdl(ConfiguracionSdl configuracion = {});
 
-// How the picture fills the window, from its first resize on (it opens at a
-// whole scale whatever the mode). Callable before the window opens and at
-// any time after: a change repaints the window from the last picture, and
-// is neither a present nor a change of the game's screen.
+// How the picture fills the installed machine's window, from its first
+// resize on (it opens at a whole scale whatever the mode; the mode at start
+// is the configuration's). Callable before the window opens and at any time
+// after: a change repaints the window from the last picture, and is neither
+// a present nor a change of the game's screen.
 void pon_modo_de_escala(ModoDeEscala modo);
 
 } // namespace plataforma
