@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -169,8 +170,18 @@ class MaquinaWeb final : public Maquina {
         ultima_ = pixeles;
         mostrada_ = &vista_del_jugador_.de(ultima_);
         if (vista_del_jugador_.formas()) cambio = con_casillas_enteras(cambio, tablero_);
-        for (std::size_t i = 0; i < PIXELES; ++i)
-            lienzo_[i] = rgba_[pixeles[i] & 0x0F];
+        // Four pixels a step, their indices read as one word (the module's
+        // memory is little-endian): the first pictures are converted by the
+        // browser's baseline compiler, which pays for every step of a loop.
+        static_assert(PIXELES % 4 == 0);
+        for (std::size_t i = 0; i < PIXELES; i += 4) {
+            std::uint32_t cuatro = 0;
+            std::memcpy(&cuatro, pixeles.data() + i, sizeof cuatro);
+            lienzo_[i] = rgba_[cuatro & 0x0F];
+            lienzo_[i + 1] = rgba_[cuatro >> 8 & 0x0F];
+            lienzo_[i + 2] = rgba_[cuatro >> 16 & 0x0F];
+            lienzo_[i + 3] = rgba_[cuatro >> 24 & 0x0F];
+        }
         pagina_presenta(lienzo_.data(), puntero_visible ? 1 : 0, cambio.x, cambio.y, cambio.ancho,
                         cambio.alto);
         if (sumas_) {
@@ -274,7 +285,10 @@ class MaquinaWeb final : public Maquina {
     }
 
     std::array<std::uint32_t, 16> rgba_{};
-    std::array<std::uint32_t, PIXELES> lienzo_{};
+    // Written whole at each present before the page sees it, and the view's
+    // buffer by each scaling before it is read: neither is cleared first, so
+    // that their 2.5 MB of fresh memory is not touched at start-up.
+    std::array<std::uint32_t, PIXELES> lienzo_;
     // What the display shows: black until the first present, as the page's
     // canvases are.
     Pixeles ultima_{};
@@ -283,7 +297,7 @@ class MaquinaWeb final : public Maquina {
     PunteroDeTeclado puntero_;
     // ultima_ as the player sees it.
     const Pixeles* mostrada_ = &ultima_;
-    std::array<std::uint32_t, VISTA_PIXELES> vista_{};
+    std::array<std::uint32_t, VISTA_PIXELES> vista_;
     std::int64_t entradas_ = 0;
     bool sumas_ = false;
 };
