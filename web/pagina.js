@@ -1135,9 +1135,8 @@
     };
   }
 
-  // The module is compiled once, from the moment this script runs, while the
-  // page is laid out; each start is a fresh instance of it, as a new load
-  // would give.
+  // The module is compiled once, from the moment this script has run; each
+  // start is a fresh instance of it, as a new load would give.
   function instancia(importaciones, listo) {
     modulo.then(function (m) {
       return WebAssembly.instantiate(m, importaciones);
@@ -1190,7 +1189,13 @@
     return;
   }
 
-  modulo = WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
+  // Asked for from a call of its own just after this script, not from
+  // inside it: browser tools that watch the network (a test harness's) take
+  // the caller's stack with a request, and for this long function that cost
+  // the first one some 2 ms. The bytes wait for the script to end anyway.
+  modulo = Promise.resolve().then(function () {
+    return WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
+  });
   // The stored mode from the start; the first sizing waits for the
   // program's first picture.
   modo = ajustes.escala;
