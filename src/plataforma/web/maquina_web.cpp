@@ -86,19 +86,30 @@ constexpr std::size_t PIXELES = static_cast<std::size_t>(ANCHO) * ALTO;
 constexpr std::size_t VISTA_PIXELES = std::size_t{1} << 18;
 
 // The smallest rectangle holding every pixel where the two pictures differ;
-// empty where they are the same.
+// empty where they are the same. Eight pixels a step where they are all the
+// same, as most are: the first presents run in the browser's baseline
+// compiler, which pays for every step of a loop.
 Rectangulo diferencia(const Pixeles& antes, const Pixeles& ahora) {
+    constexpr int JUNTOS = 8;
+    static_assert(ANCHO % JUNTOS == 0);
     int x0 = ANCHO, y0 = ALTO, x1 = 0, y1 = 0;
     for (int y = 0; y < ALTO; ++y) {
         const auto fila = static_cast<std::size_t>(y) * ANCHO;
-        for (int x = 0; x < ANCHO; ++x) {
-            if (antes[fila + static_cast<std::size_t>(x)] ==
-                ahora[fila + static_cast<std::size_t>(x)])
-                continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x + 1);
-            y0 = std::min(y0, y);
-            y1 = y + 1;
+        for (int x = 0; x < ANCHO; x += JUNTOS) {
+            const auto i = fila + static_cast<std::size_t>(x);
+            std::uint64_t a = 0, b = 0;
+            std::memcpy(&a, antes.data() + i, sizeof a);
+            std::memcpy(&b, ahora.data() + i, sizeof b);
+            if (a == b) continue;
+            for (int k = x; k < x + JUNTOS; ++k) {
+                if (antes[fila + static_cast<std::size_t>(k)] ==
+                    ahora[fila + static_cast<std::size_t>(k)])
+                    continue;
+                x0 = std::min(x0, k);
+                x1 = std::max(x1, k + 1);
+                y0 = std::min(y0, y);
+                y1 = y + 1;
+            }
         }
     }
     if (x1 == 0) return {};
