@@ -146,6 +146,7 @@ class MaquinaWeb final : public Maquina {
             const std::uint32_t rgb = PALETA[i];
             rgba_[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
         }
+        pon_en_color_0();
         sumas_ = pagina_quiere_sumas() != 0;
         const int ajustes = pagina_ajustes();
         ajusta((ajustes & 1) != 0, (ajustes & 2) != 0);
@@ -178,21 +179,10 @@ class MaquinaWeb final : public Maquina {
 
     void presenta(const Pixeles& pixeles, bool puntero_visible) override {
         Rectangulo cambio = diferencia(ultima_, pixeles);
+        convierte(pixeles, cambio);
         ultima_ = pixeles;
         mostrada_ = &vista_del_jugador_.de(ultima_);
         if (vista_del_jugador_.formas()) cambio = con_casillas_enteras(cambio, tablero_);
-        // Four pixels a step, their indices read as one word (the module's
-        // memory is little-endian): the first pictures are converted by the
-        // browser's baseline compiler, which pays for every step of a loop.
-        static_assert(PIXELES % 4 == 0);
-        for (std::size_t i = 0; i < PIXELES; i += 4) {
-            std::uint32_t cuatro = 0;
-            std::memcpy(&cuatro, pixeles.data() + i, sizeof cuatro);
-            lienzo_[i] = rgba_[cuatro & 0x0F];
-            lienzo_[i + 1] = rgba_[cuatro >> 8 & 0x0F];
-            lienzo_[i + 2] = rgba_[cuatro >> 16 & 0x0F];
-            lienzo_[i + 3] = rgba_[cuatro >> 24 & 0x0F];
-        }
         pagina_presenta(lienzo_.data(), puntero_visible ? 1 : 0, cambio.x, cambio.y, cambio.ancho,
                         cambio.alto);
         if (sumas_) {
@@ -272,6 +262,33 @@ class MaquinaWeb final : public Maquina {
     std::uint32_t* vista() { return vista_.data(); }
 
   private:
+    // lienzo_ holds ultima_ in RGBA: only the part of a new picture that
+    // differs is converted. The first pictures run in the browser's baseline
+    // compiler, which pays for every pixel of a loop; a prompt changes a few
+    // lines of a black screen.
+    void convierte(const Pixeles& pixeles, Rectangulo r) {
+        const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.ancho, ANCHO);
+        const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.alto, ALTO);
+        for (int y = y0; y < y1; ++y) {
+            const auto fila = static_cast<std::size_t>(y) * ANCHO;
+            for (int x = x0; x < x1; ++x) {
+                const auto i = fila + static_cast<std::size_t>(x);
+                lienzo_[i] = rgba_[pixeles[i] & 0x0F];
+            }
+        }
+    }
+
+    // ultima_ starts in colour 0: so does lienzo_, one row by hand and the
+    // rest copied from it in blocks that double, which memcpy does at once.
+    void pon_en_color_0() {
+        std::fill_n(lienzo_.begin(), ANCHO, rgba_[0]);
+        for (std::size_t hechos = ANCHO; hechos < PIXELES;) {
+            const std::size_t n = std::min(hechos, PIXELES - hechos);
+            std::memcpy(lienzo_.data() + hechos, lienzo_.data(), n * sizeof lienzo_[0]);
+            hechos += n;
+        }
+    }
+
     // The page asks for sizes no screen reaches only by mistake; a larger
     // one is refused rather than overflowed.
     static constexpr int TAMANO_MAXIMO = 1 << 15;
@@ -296,9 +313,9 @@ class MaquinaWeb final : public Maquina {
     }
 
     std::array<std::uint32_t, 16> rgba_{};
-    // Written whole at each present before the page sees it, and the view's
-    // buffer by each scaling before it is read: neither is cleared first, so
-    // that their 2.5 MB of fresh memory is not touched at start-up.
+    // ultima_ in RGBA, set whole at construction; the view's buffer, written
+    // by each scaling before it is read, is not cleared first, so that its
+    // 1 MB of fresh memory is not touched at start-up.
     std::array<std::uint32_t, PIXELES> lienzo_;
     // What the display shows: black until the first present, as the page's
     // canvases are.
