@@ -34,8 +34,15 @@ cp "$construccion/colorines.wasm" "$nuevo/"
 # Emscripten ends its script by handing Colorines to a module loader, CommonJS
 # or AMD; a page has neither, and with them defined as absent esbuild leaves
 # that tail out (a name only, never a local variable of the same name).
-cat "$construccion/colorines.js" "$web/pagina.js" |
-    compacta_js --define:exports=undefined --define:define=undefined > "$nuevo/colorines.js"
+# Its first line asks Chromium to compile every function of it while the
+# file streams in, on another thread: nearly all of them run before the
+# first picture, and compiled one by one at their first call, on the page's
+# main thread, they held it back some 3 ms. Other engines read a comment.
+{
+    echo '//# allFunctionsCalledOnLoad'
+    cat "$construccion/colorines.js" "$web/pagina.js" |
+        compacta_js --define:exports=undefined --define:define=undefined
+} > "$nuevo/colorines.js"
 # The style goes into the page itself: a stylesheet of its own holds the
 # first frame until it arrives, and that frame, with the page's first
 # layout, then falls on the way to the first picture instead of in the wait

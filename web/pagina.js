@@ -27,8 +27,8 @@
   function avisa(texto) {
     aviso.textContent = texto;
     aviso.hidden = false;
-    ajusta_la_primera_vez();
     tras_la_primera_vista();
+    ajusta_la_primera_vez();
   }
 
   // The picture is first sized when the program shows something, in the
@@ -41,15 +41,35 @@
     ajusta();
   }
 
-  // The service worker, whose registration and copy of the whole site would
-  // compete with the load, waits for the first picture; the load event
-  // comes before it. Also called where no picture comes (a notice, the
-  // console).
+  // Nothing but the picture is laid out and drawn on the way to the first
+  // frame; the rest comes once that frame is out. The corner's controls:
+  // the first layout of their text asks the system for fonts, some 0.3 to
+  // 1 ms a name, and the names that fail are tried too. The settings
+  // panel's controls: the browser scans the form controls it finds in the
+  // parsed document (Chromium's autofill, some 4 ms). The service worker,
+  // whose registration and copy of the whole site would compete with the
+  // load. Also called where no picture comes (a notice, the console).
   var registrado = false;
   function tras_la_primera_vista() {
     if (registrado) return;
     registrado = true;
+    monta_panel();
+    esquina.hidden = false;
+    if (ajustada) ajusta();
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
+
+  // Once the frame that shows the first picture is out: an intersection
+  // observer's first report is worked out in the first frame after it
+  // starts and delivered in a task after that frame. It follows the frames,
+  // not the timers, so a test's paused clock holds none of this back.
+  function tras_el_primer_fotograma() {
+    if (typeof IntersectionObserver !== 'function') return tras_la_primera_vista();
+    var observador = new IntersectionObserver(function () {
+      observador.disconnect();
+      tras_la_primera_vista();
+    });
+    observador.observe(lienzo);
   }
 
   // --- Size -----------------------------------------------------------------
@@ -98,6 +118,9 @@
   // stacked; where neither holds them, in a strip of their own taken from
   // the top of the free area. Gives the strip's height in CSS pixels.
   function coloca_esquina(ancho, alto, derecha) {
+    // Hidden until the first picture is out: nothing to place, nor to lay
+    // out for it.
+    if (esquina.hidden) return 0;
     esquina.style.right = derecha + 'px';
     esquina.style.maxWidth = ancho + 'px';
     esquina.className = 'fila';
@@ -243,6 +266,7 @@
   // hidden, their text): the bars are chosen again for its new size, once
   // the picture has been sized a first time.
   function medida_de_la_esquina() {
+    if (esquina.hidden) return '0x0';
     var r = esquina.getBoundingClientRect();
     return r.width + 'x' + r.height;
   }
@@ -418,8 +442,9 @@
   var panel = document.getElementById('ajustes');
   var boton_ajustes = document.getElementById('abre-ajustes');
   var esquina_ajustes = document.getElementById('esquina');
-  var controles = [document.getElementById('formas'), document.getElementById('teclado'),
-    document.getElementById('escala')];
+  // Null until the panel's controls are in the page, after the first
+  // picture.
+  var controles = null;
   var ajustes = lee_ajustes();
   var foco_previo = null;
 
@@ -445,9 +470,7 @@
 
   // The machine repaints from the last picture: a switch presents nothing.
   function aplica_ajustes() {
-    controles[0].checked = ajustes.formas;
-    controles[1].checked = ajustes.teclado;
-    controles[2].value = ajustes.escala;
+    pon_controles();
     // The program whose picture is shown repaints it, even once it has
     // ended; the one starting takes the settings as it starts.
     [de_la_vista, programa].forEach(function (m, i, todos) {
@@ -471,9 +494,30 @@
     }
   }
 
+  function pon_controles() {
+    if (!controles) return;
+    controles[0].checked = ajustes.formas;
+    controles[1].checked = ajustes.teclado;
+    controles[2].value = ajustes.escala;
+  }
+
+  function monta_panel() {
+    if (controles) return;
+    panel.appendChild(document.getElementById('ajustes-controles').content.cloneNode(true));
+    controles = [document.getElementById('formas'), document.getElementById('teclado'),
+      document.getElementById('escala')];
+    controles[0].addEventListener('change', function () { cambia_ajuste('formas', controles[0].checked); });
+    controles[1].addEventListener('change', function () { cambia_ajuste('teclado', controles[1].checked); });
+    controles[2].addEventListener('change', function () {
+      if (MODOS.indexOf(controles[2].value) >= 0) cambia_ajuste('escala', controles[2].value);
+    });
+    pon_controles();
+  }
+
   function panel_abierto() { return !panel.hidden; }
 
   function abre_panel() {
+    monta_panel();
     foco_previo = document.activeElement;
     panel.hidden = false;
     boton_ajustes.setAttribute('aria-expanded', 'true');
@@ -558,11 +602,6 @@
 
   boton_ajustes.addEventListener('click', function () {
     if (panel_abierto()) cierra_panel(); else abre_panel();
-  });
-  controles[0].addEventListener('change', function () { cambia_ajuste('formas', controles[0].checked); });
-  controles[1].addEventListener('change', function () { cambia_ajuste('teclado', controles[1].checked); });
-  controles[2].addEventListener('change', function () {
-    if (MODOS.indexOf(controles[2].value) >= 0) cambia_ajuste('escala', controles[2].value);
   });
   // Another tab of the game changed them.
   window.addEventListener('storage', function (e) {
@@ -997,8 +1036,8 @@
   // --- The machine's page ---------------------------------------------------
 
   function escribe(texto) {
-    ajusta_la_primera_vez();
     tras_la_primera_vista();
+    ajusta_la_primera_vez();
     consola.hidden = false;
     consola.textContent += texto;
     consola.scrollTop = consola.scrollHeight;
@@ -1055,10 +1094,8 @@
       // For the load benchmark: the frame that first shows a picture.
       if (!primera_vista) {
         primera_vista = true;
-        requestAnimationFrame(function () {
-          performance.mark('colorines-primer-fotograma');
-          setTimeout(tras_la_primera_vista);
-        });
+        requestAnimationFrame(function () { performance.mark('colorines-primer-fotograma'); });
+        tras_el_primer_fotograma();
       }
     },
     escribe: escribe,
@@ -1098,9 +1135,8 @@
     };
   }
 
-  // The module is compiled once, from the moment this script runs, while the
-  // page is laid out; each start is a fresh instance of it, as a new load
-  // would give.
+  // The module is compiled once, from the moment this script has run; each
+  // start is a fresh instance of it, as a new load would give.
   function instancia(importaciones, listo) {
     modulo.then(function (m) {
       return WebAssembly.instantiate(m, importaciones);
@@ -1129,7 +1165,15 @@
         programa = siguiente = opciones;
         anota_programa('en-marcha');
       },
-      onAbort: function (motivo) { avisa('El juego se detuvo: ' + motivo); }
+      onAbort: function (motivo) { avisa('El juego se detuvo: ' + motivo); },
+      // Emscripten ends main's call, when main first waits, by throwing its
+      // exit status and catching it at once; a throw where the browser's
+      // tools listen costs its stack trace, on the way to the first frame.
+      // The game never ends by exit() (its machine stops the page itself),
+      // so that status needs no throw; anything else is thrown on.
+      quit: function (estado, motivo) {
+        if (!motivo || motivo.name !== 'ExitStatus') throw motivo;
+      }
     };
     Colorines(opciones);
   }
@@ -1145,7 +1189,13 @@
     return;
   }
 
-  modulo = WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
+  // Asked for from a call of its own just after this script, not from
+  // inside it: browser tools that watch the network (a test harness's) take
+  // the caller's stack with a request, and for this long function that cost
+  // the first one some 2 ms. The bytes wait for the script to end anyway.
+  modulo = Promise.resolve().then(function () {
+    return WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion));
+  });
   // The stored mode from the start; the first sizing waits for the
   // program's first picture.
   modo = ajustes.escala;

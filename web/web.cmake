@@ -60,7 +60,7 @@ set(WEB_ENLACE
     -sMODULARIZE -sEXPORT_NAME=Colorines
     -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
     -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144
-    "-sINCOMING_MODULE_JS_API=[pagina,instantiateWasm,onRuntimeInitialized,onAbort]"
+    "-sINCOMING_MODULE_JS_API=[pagina,instantiateWasm,onRuntimeInitialized,onAbort,quit]"
     "-sEXPORTED_RUNTIME_METHODS=[HEAPU8]")
 target_link_options(colorines PRIVATE ${WEB_ENLACE})
 # Binaryen's optimiser once more over the finished module, until it can do

@@ -37,7 +37,7 @@ int getch() {
 void clrscr() {
     Pantalla& p = pantalla();
     if (p.abierta) {
-        p.pixeles.fill(0);
+        borra(p.pixeles);
         p.cambiada = true;
     } else {
         maquina().borra_consola();

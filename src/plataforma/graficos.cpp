@@ -515,7 +515,7 @@ void initgraph(int* controlador, int* modo, const char*) {
     }
     Pantalla& p = pantalla();
     p.abierta = true;
-    p.pixeles.fill(0);
+    borra(p.pixeles);
     p.cambiada = true;
     grafico.resultado = RESULTADO_CORRECTO;
     if (controlador) *controlador = CONTROLADOR_DETECTADO;
@@ -555,7 +555,7 @@ const char* grapherrormsg(int codigo) {
 }
 
 void cleardevice() {
-    pantalla().pixeles.fill(0);
+    borra(pantalla().pixeles);
     pantalla().cambiada = true;
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,13 @@ namespace plataforma {
 constexpr int ANCHO = 640;
 constexpr int ALTO = 480;
 using Pixeles = std::array<std::uint8_t, static_cast<std::size_t>(ANCHO) * ALTO>;
+
+// The whole picture in colour 0. Not std::array::fill: for bytes the browser
+// build's compiler leaves it a loop of 307,200 steps, run by the browser's
+// first, unoptimised tier at start-up, where memset is one instruction.
+inline void borra(Pixeles& p) {
+    std::memset(p.data(), 0, p.size());
+}
 
 // The default 16-colour palette, as 0xRRGGBB.
 extern const std::array<std::uint32_t, 16> PALETA;

@@ -66,7 +66,8 @@ async function juega(pagina, texto) {
 // «Descargar la partida», as a player clicks it: the file's name and text.
 async function descarga(pagina) {
   const boton = pagina.getByRole('button', { name: 'Descargar la partida' });
-  assert.ok(await boton.isVisible(), 'no download button');
+  // The corner's buttons show a frame after the first picture.
+  await boton.waitFor({ timeout: 5000 });
   const [fichero] = await Promise.all([pagina.waitForEvent('download'), boton.click()]);
   return { nombre: fichero.suggestedFilename(), texto: readFileSync(await fichero.path(), 'utf8') };
 }

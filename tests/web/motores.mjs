@@ -109,12 +109,13 @@ class Pestana {
     };
   }
 
-  // An element's button of the page, clicked where a player would.
+  // An element's button of the page, clicked where a player would, once it
+  // is laid out: the corner's buttons show a frame after the first picture.
   async pulsa_boton(id) {
-    const c = await this.evalua(i => {
+    const c = await this.espera_a(i => {
       const r = document.getElementById(i).getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    }, id);
+      return r.width > 0 && r.height > 0 && { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, id, { limite: 5000, que: `the button ${id}` });
     await this.mueve_a(c.x, c.y);
     await this.pulsa();
     await this.suelta();

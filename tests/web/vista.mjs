@@ -47,9 +47,15 @@ async function abre({ viewport = TELEFONO, dpr = 3, toque = true, modo = null } 
   await pagina.goto(servidor.direccion + '?prueba');
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha',
     null, { polling: 20 });
+  await con_la_esquina(pagina);
   if (modo) assert.ok(await pagina.evaluate(m => window.colorines_prueba.escala(m), modo));
   return pagina;
 }
+
+// The corner's controls show a frame after the first picture, and the
+// picture makes room for them then where no bar holds them: the page is
+// laid out as the player sees it from there on.
+const con_la_esquina = pagina => pagina.locator('#esquina').waitFor({ timeout: 5000 });
 
 const caja = (pagina, id) => pagina.locator('#' + id).boundingBox();
 const oculta = (pagina, selector) => pagina.waitForFunction(s => document.querySelector(s).hidden, selector,
@@ -476,6 +482,7 @@ test('the fullscreen button shows only where the page can go fullscreen', async 
     const pagina = await contexto.newPage();
     await pagina.goto(servidor.direccion);
     await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha', null, { polling: 20 });
+    await con_la_esquina(pagina);
     assert.equal(await pagina.getByRole('button', { name: 'Pantalla completa' }).isVisible(), puede);
     await contexto.close();
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -85,19 +86,30 @@ constexpr std::size_t PIXELES = static_cast<std::size_t>(ANCHO) * ALTO;
 constexpr std::size_t VISTA_PIXELES = std::size_t{1} << 18;
 
 // The smallest rectangle holding every pixel where the two pictures differ;
-// empty where they are the same.
+// empty where they are the same. Eight pixels a step where they are all the
+// same, as most are: the first presents run in the browser's baseline
+// compiler, which pays for every step of a loop.
 Rectangulo diferencia(const Pixeles& antes, const Pixeles& ahora) {
+    constexpr int JUNTOS = 8;
+    static_assert(ANCHO % JUNTOS == 0);
     int x0 = ANCHO, y0 = ALTO, x1 = 0, y1 = 0;
     for (int y = 0; y < ALTO; ++y) {
         const auto fila = static_cast<std::size_t>(y) * ANCHO;
-        for (int x = 0; x < ANCHO; ++x) {
-            if (antes[fila + static_cast<std::size_t>(x)] ==
-                ahora[fila + static_cast<std::size_t>(x)])
-                continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x + 1);
-            y0 = std::min(y0, y);
-            y1 = y + 1;
+        for (int x = 0; x < ANCHO; x += JUNTOS) {
+            const auto i = fila + static_cast<std::size_t>(x);
+            std::uint64_t a = 0, b = 0;
+            std::memcpy(&a, antes.data() + i, sizeof a);
+            std::memcpy(&b, ahora.data() + i, sizeof b);
+            if (a == b) continue;
+            for (int k = x; k < x + JUNTOS; ++k) {
+                if (antes[fila + static_cast<std::size_t>(k)] ==
+                    ahora[fila + static_cast<std::size_t>(k)])
+                    continue;
+                x0 = std::min(x0, k);
+                x1 = std::max(x1, k + 1);
+                y0 = std::min(y0, y);
+                y1 = y + 1;
+            }
         }
     }
     if (x1 == 0) return {};
@@ -134,6 +146,7 @@ class MaquinaWeb final : public Maquina {
             const std::uint32_t rgb = PALETA[i];
             rgba_[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
         }
+        pon_en_color_0();
         sumas_ = pagina_quiere_sumas() != 0;
         const int ajustes = pagina_ajustes();
         ajusta((ajustes & 1) != 0, (ajustes & 2) != 0);
@@ -166,11 +179,10 @@ class MaquinaWeb final : public Maquina {
 
     void presenta(const Pixeles& pixeles, bool puntero_visible) override {
         Rectangulo cambio = diferencia(ultima_, pixeles);
+        convierte(pixeles, cambio);
         ultima_ = pixeles;
         mostrada_ = &vista_del_jugador_.de(ultima_);
         if (vista_del_jugador_.formas()) cambio = con_casillas_enteras(cambio, tablero_);
-        for (std::size_t i = 0; i < PIXELES; ++i)
-            lienzo_[i] = rgba_[pixeles[i] & 0x0F];
         pagina_presenta(lienzo_.data(), puntero_visible ? 1 : 0, cambio.x, cambio.y, cambio.ancho,
                         cambio.alto);
         if (sumas_) {
@@ -250,6 +262,33 @@ class MaquinaWeb final : public Maquina {
     std::uint32_t* vista() { return vista_.data(); }
 
   private:
+    // lienzo_ holds ultima_ in RGBA: only the part of a new picture that
+    // differs is converted. The first pictures run in the browser's baseline
+    // compiler, which pays for every pixel of a loop; a prompt changes a few
+    // lines of a black screen.
+    void convierte(const Pixeles& pixeles, Rectangulo r) {
+        const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.ancho, ANCHO);
+        const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.alto, ALTO);
+        for (int y = y0; y < y1; ++y) {
+            const auto fila = static_cast<std::size_t>(y) * ANCHO;
+            for (int x = x0; x < x1; ++x) {
+                const auto i = fila + static_cast<std::size_t>(x);
+                lienzo_[i] = rgba_[pixeles[i] & 0x0F];
+            }
+        }
+    }
+
+    // ultima_ starts in colour 0: so does lienzo_, one row by hand and the
+    // rest copied from it in blocks that double, which memcpy does at once.
+    void pon_en_color_0() {
+        std::fill_n(lienzo_.begin(), ANCHO, rgba_[0]);
+        for (std::size_t hechos = ANCHO; hechos < PIXELES;) {
+            const std::size_t n = std::min(hechos, PIXELES - hechos);
+            std::memcpy(lienzo_.data() + hechos, lienzo_.data(), n * sizeof lienzo_[0]);
+            hechos += n;
+        }
+    }
+
     // The page asks for sizes no screen reaches only by mistake; a larger
     // one is refused rather than overflowed.
     static constexpr int TAMANO_MAXIMO = 1 << 15;
@@ -274,7 +313,10 @@ class MaquinaWeb final : public Maquina {
     }
 
     std::array<std::uint32_t, 16> rgba_{};
-    std::array<std::uint32_t, PIXELES> lienzo_{};
+    // ultima_ in RGBA, set whole at construction; the view's buffer, written
+    // by each scaling before it is read, is not cleared first, so that its
+    // 1 MB of fresh memory is not touched at start-up.
+    std::array<std::uint32_t, PIXELES> lienzo_;
     // What the display shows: black until the first present, as the page's
     // canvases are.
     Pixeles ultima_{};
@@ -283,7 +325,7 @@ class MaquinaWeb final : public Maquina {
     PunteroDeTeclado puntero_;
     // ultima_ as the player sees it.
     const Pixeles* mostrada_ = &ultima_;
-    std::array<std::uint32_t, VISTA_PIXELES> vista_{};
+    std::array<std::uint32_t, VISTA_PIXELES> vista_;
     std::int64_t entradas_ = 0;
     bool sumas_ = false;
 };
