@@ -136,8 +136,12 @@ function un_grupo(t) {
   throw new Error('no group on the board');
 }
 
-// The picture pixel under the marker's centre.
+// The picture pixel under the marker's centre. The marker shows with the
+// game's pointer, at the first picture after the deal that has it shown,
+// which may come a moment after the key that moved it.
 async function bajo_el_marcador(p) {
+  await p.espera_a(() => !document.getElementById('marcador').hidden, null,
+    { limite: 2000, que: 'the marker shown' }).catch(() => {});
   const m = await caja(p, 'marcador');
   const r = await caja(p, 'pantalla');
   assert.ok(m.visible, `${p.motor}: no marker`);
