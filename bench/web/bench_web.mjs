@@ -193,12 +193,10 @@ const MIDE_LATENCIA = () => {
   };
 };
 
-async function latencia(navegador, juego) {
-  const contexto = await navegador.newContext({ serviceWorkers: 'block' });
-  const pagina = await contexto.newPage();
-  await pagina.addInitScript(MIDE_LATENCIA);
-  await pagina.goto(juego);
-  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
+// A game dealt, then 20 clicks on the counter box at uneven intervals, each
+// arming or disarming bomb mode, so that each one draws; the latencies the
+// page's script measured.
+async function clics_en_el_contador(pagina) {
   await pagina.waitForTimeout(500);
   await pagina.keyboard.press('S');
   await pagina.waitForTimeout(1000);
@@ -212,6 +210,16 @@ async function latencia(navegador, juego) {
   }
   await pagina.waitForFunction(() => window.latencias.length >= 20, null, { timeout: 5000 }).catch(() => {});
   const v = await pagina.evaluate(() => window.latencias);
+  return v;
+}
+
+async function latencia(navegador, juego) {
+  const contexto = await navegador.newContext({ serviceWorkers: 'block' });
+  const pagina = await contexto.newPage();
+  await pagina.addInitScript(MIDE_LATENCIA);
+  await pagina.goto(juego);
+  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
+  const v = await clics_en_el_contador(pagina);
   await contexto.close();
   console.log('latency (input event time stamp to the frame after its picture, 20 clicks):');
   console.log(`  median ${ms(mediana(v))}, worst ${ms(Math.max(...v))} of ${v.length}  (goal worst <= 16.7 ms: ${v.length === 20 && Math.max(...v) <= 16.7 ? 'met' : 'NOT met'})`);
@@ -242,19 +250,7 @@ async function latencia_escalada(navegador, juego, { ancho, alto, modo }) {
   await pagina.goto(juego + '?prueba');
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
   await pagina.evaluate(m => window.colorines_prueba.escala(m), modo);
-  await pagina.waitForTimeout(500);
-  await pagina.keyboard.press('S');
-  await pagina.waitForTimeout(1000);
-  const r = await pagina.locator('#pantalla').boundingBox();
-  const x = r.x + 340.5 * r.width / 640, y = r.y + 50.5 * r.height / 480;
-  await pagina.mouse.move(x, y);
-  for (let i = 0; i < 20; i++) {
-    await pagina.waitForTimeout(250 + 37 * (i % 5));
-    await pagina.mouse.down();
-    await pagina.mouse.up();
-  }
-  await pagina.waitForFunction(() => window.latencias.length >= 20, null, { timeout: 5000 }).catch(() => {});
-  const v = await pagina.evaluate(() => window.latencias);
+  const v = await clics_en_el_contador(pagina);
   // The whole view scaled again, as a resize or each step of a pinch does.
   const enteras = await pagina.evaluate(m => {
     const t = [];

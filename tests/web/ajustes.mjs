@@ -6,12 +6,10 @@
 // clock, as every engine can, and judges by what the page shows.
 import assert from 'node:assert/strict';
 
-import { PALETA } from './guion.mjs';
+import { COLUMNAS, FILAS, centro, en_la_pregunta, grupo, reparte, tablero } from './tablero.mjs';
 
 const espera_ms = ms => new Promise(r => setTimeout(r, ms));
 const CLAVE = 'colorines-ajustes';
-const COLUMNAS = 25, FILAS = 15;
-const centro = (i, j) => [110 + 20 * i, 110 + 20 * j];
 
 // --- What runs in the page -------------------------------------------------
 
@@ -65,19 +63,6 @@ function caja_en_la_pagina(id) {
   return { x: r.x, y: r.y, ancho: r.width, alto: r.height, visible: r.width > 0 && !document.getElementById(id).hidden };
 }
 
-// The board's cells, by the colour at each centre: [i][j] at i * FILAS + j.
-function tablero_en_la_pagina() {
-  const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
-  const t = [];
-  for (let i = 0; i < 25; i++) {
-    for (let j = 0; j < 15; j++) {
-      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
-      t.push((d[k] << 16) | (d[k + 1] << 8) | d[k + 2]);
-    }
-  }
-  return t;
-}
-
 // --- Steps -----------------------------------------------------------------
 
 const panel = p => p.evalua(panel_en_la_pagina);
@@ -85,12 +70,7 @@ const formas = p => p.evalua(formas_en_la_pagina);
 const caja = (p, id) => p.evalua(caja_en_la_pagina, id);
 const sumas = p => p.evalua(() => window.colorines_prueba.sumas());
 const guardados = p => p.evalua(c => localStorage.getItem(c), CLAVE);
-const tablero = async p => (await p.evalua(tablero_en_la_pagina)).map(rgb => PALETA.indexOf(rgb));
 const llenas = t => t.filter(c => c > 0).length;
-
-async function en_la_pregunta(p) {
-  await p.espera_a(() => window.colorines_prueba.sumas().length > 0, null, { que: 'a first picture' });
-}
 
 // Until no picture has been presented for a while: the game idles.
 async function quieta(p) {
@@ -101,32 +81,6 @@ async function quieta(p) {
     n = m;
     await espera_ms(250);
   }
-}
-
-async function reparte(p) {
-  await en_la_pregunta(p);
-  await p.tecla('S');
-  await p.espera_a(() => {
-    const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
-    for (let i = 0; i < 25; i++) for (let j = 0; j < 15; j++) {
-      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
-      if (!(d[k] | d[k + 1] | d[k + 2])) return false;
-    }
-    return true;
-  }, null, { que: 'the deal' });
-}
-
-// The cells of the group of [i][j], through shared sides.
-function grupo(t, i, j) {
-  const c = t[i * FILAS + j], visto = new Set(), pila = [[i, j]];
-  while (pila.length) {
-    const [a, b] = pila.pop();
-    const k = a * FILAS + b;
-    if (a < 0 || a >= COLUMNAS || b < 0 || b >= FILAS || visto.has(k) || t[k] !== c) continue;
-    visto.add(k);
-    pila.push([a + 1, b], [a - 1, b], [a, b + 1], [a, b - 1]);
-  }
-  return visto;
 }
 
 function un_grupo(t) {

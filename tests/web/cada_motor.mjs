@@ -32,6 +32,7 @@ import { sirve } from './navegador.mjs';
 import { ANCHO, ALTO, PALETA } from './guion.mjs';
 import { lee_png } from './png.mjs';
 import { AJUSTES, abridor } from './ajustes.mjs';
+import { COLUMNAS, FILAS, centro, en_la_pregunta, grupo, reparte, tablero } from './tablero.mjs';
 
 const [sitio, guion_bin] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio || !guion_bin) {
@@ -70,24 +71,6 @@ const SUMA_DE_LA_PREGUNTA = (() => {
 
 // --- The board, read from the canvas ---------------------------------------
 
-// Cells of 20 pixels from (100, 100), 25 columns of 15; [i][j] at i * 15 + j.
-const COLUMNAS = 25, FILAS = 15;
-const centro = (i, j) => [110 + 20 * i, 110 + 20 * j];
-
-function tablero_en_la_pagina() {
-  const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
-  const t = [];
-  for (let i = 0; i < 25; i++) {
-    for (let j = 0; j < 15; j++) {
-      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
-      t.push((d[k] << 16) | (d[k + 1] << 8) | d[k + 2]);
-    }
-  }
-  return t;
-}
-
-const tablero = async p => (await p.evalua(tablero_en_la_pagina)).map(rgb => PALETA.indexOf(rgb));
-
 // The same region of the canvas, as one string, to tell whether it changed.
 function region_en_la_pagina([x0, y0, x1, y1]) {
   const d = document.getElementById('pantalla').getContext('2d').getImageData(x0, y0, x1 - x0 + 1, y1 - y0 + 1).data;
@@ -98,19 +81,6 @@ function region_en_la_pagina([x0, y0, x1, y1]) {
 const region = (p, r) => p.evalua(region_en_la_pagina, r);
 const CONTADOR = [280, 30, 400, 70];
 const LINEA_DE_LA_PAUSA = [0, 440, 639, 460];
-
-// The group of cell [i][j]: same colour, through shared sides.
-function grupo(t, i, j) {
-  const c = t[i * FILAS + j], visto = new Set(), pila = [[i, j]];
-  while (pila.length) {
-    const [a, b] = pila.pop();
-    const k = a * FILAS + b;
-    if (a < 0 || a >= COLUMNAS || b < 0 || b >= FILAS || visto.has(k) || t[k] !== c) continue;
-    visto.add(k);
-    pila.push([a + 1, b], [a - 1, b], [a, b + 1], [a, b - 1]);
-  }
-  return visto;
-}
 
 // Where the board comes to rest: every column packed to the bottom in its
 // order, the empty columns closed up towards column 0.
@@ -175,24 +145,10 @@ async function espera_cambio(p, r, antes, que) {
 const pagina_de = (motor, opciones = {}) =>
   motor.abre(servidor.direccion + '?prueba', opciones).then(async p => { await p.en_marcha(); return p; });
 
-// The prompt, as the page first presented it.
-async function en_la_pregunta(p) {
-  await p.espera_a(() => window.colorines_prueba.sumas().length > 0, null, { que: 'a first picture' });
-}
-
 // A game dealt: every cell of the board has a colour.
 async function una_partida(motor, opciones) {
   const p = await pagina_de(motor, opciones);
-  await en_la_pregunta(p);
-  await p.tecla('S');
-  await p.espera_a(() => {
-    const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
-    for (let i = 0; i < 25; i++) for (let j = 0; j < 15; j++) {
-      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
-      if (!(d[k] | d[k + 1] | d[k + 2])) return false;
-    }
-    return true;
-  }, null, { que: 'the deal' });
+  await reparte(p);
   return p;
 }
 
@@ -445,11 +401,15 @@ async function prueba_tamanos(motor, dpr) {
       assert.ok(!solapan, `${como}: a corner control covers the picture`);
     }
     // The dial moves on the real clock: the canvas is read the same before
-    // and after the screenshot.
+    // and after the screenshot. The sharp view follows a present by a frame,
+    // so two frames pass between the first reading and the screenshot.
     const del_lienzo = () => p.evalua(() => document.getElementById('pantalla').toDataURL('image/png'));
+    const dos_fotogramas = () => p.evalua(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true)))));
     let png = null, datos = null;
     for (let i = 0; i < 5 && !png; i++) {
-      const antes = await del_lienzo(), captura = lee_png(await p.captura());
+      const antes = await del_lienzo();
+      await dos_fotogramas();
+      const captura = lee_png(await p.captura());
       if (antes === await del_lienzo()) [png, datos] = [captura, Buffer.from(antes.split(',')[1], 'base64')];
     }
     assert.ok(png, `${como}: the picture never held still for a screenshot`);
