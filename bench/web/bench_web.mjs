@@ -195,7 +195,7 @@ const MIDE_LATENCIA = () => {
 
 // A game dealt, then 20 clicks on the counter box at uneven intervals, each
 // arming or disarming bomb mode, so that each one draws; the latencies the
-// page's script measured.
+// page's script measured, and the picture's box they were made on.
 async function clics_en_el_contador(pagina) {
   await pagina.waitForTimeout(500);
   await pagina.keyboard.press('S');
@@ -209,8 +209,7 @@ async function clics_en_el_contador(pagina) {
     await pagina.mouse.up();
   }
   await pagina.waitForFunction(() => window.latencias.length >= 20, null, { timeout: 5000 }).catch(() => {});
-  const v = await pagina.evaluate(() => window.latencias);
-  return v;
+  return { v: await pagina.evaluate(() => window.latencias), r };
 }
 
 async function latencia(navegador, juego) {
@@ -219,7 +218,7 @@ async function latencia(navegador, juego) {
   await pagina.addInitScript(MIDE_LATENCIA);
   await pagina.goto(juego);
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
-  const v = await clics_en_el_contador(pagina);
+  const { v } = await clics_en_el_contador(pagina);
   await contexto.close();
   console.log('latency (input event time stamp to the frame after its picture, 20 clicks):');
   console.log(`  median ${ms(mediana(v))}, worst ${ms(Math.max(...v))} of ${v.length}  (goal worst <= 16.7 ms: ${v.length === 20 && Math.max(...v) <= 16.7 ? 'met' : 'NOT met'})`);
@@ -250,7 +249,7 @@ async function latencia_escalada(navegador, juego, { ancho, alto, modo }) {
   await pagina.goto(juego + '?prueba');
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
   await pagina.evaluate(m => window.colorines_prueba.escala(m), modo);
-  const v = await clics_en_el_contador(pagina);
+  const { v, r } = await clics_en_el_contador(pagina);
   // The whole view scaled again, as a resize or each step of a pinch does.
   const enteras = await pagina.evaluate(m => {
     const t = [];
