@@ -178,15 +178,17 @@ async function cpu(servidor_navegador, navegador, juego, referencia) {
 // --- Latency -----------------------------------------------------------------
 
 // Each click on the bomb counter toggles its box; the first picture
-// presented after the press is the one that shows it.
-const MIDE_LATENCIA = () => {
+// presented after the press is the one that shows it. Given a canvas's id,
+// only what is drawn into that canvas counts: the view (#vista), the picture
+// the player sees, is drawn by the module scaling the part that changed.
+const MIDE_LATENCIA = lienzo => {
   window.latencias = [];
   let pendiente = null;
   addEventListener('pointerdown', e => { pendiente = e.timeStamp; }, true);
   const pon = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     pon.apply(this, args);
-    if (pendiente === null) return;
+    if (pendiente === null || (lienzo && this.canvas.id !== lienzo)) return;
     const desde = pendiente;
     pendiente = null;
     requestAnimationFrame(() => window.latencias.push(performance.now() - desde));
@@ -215,7 +217,7 @@ async function clics_en_el_contador(pagina) {
 async function latencia(navegador, juego) {
   const contexto = await navegador.newContext({ serviceWorkers: 'block' });
   const pagina = await contexto.newPage();
-  await pagina.addInitScript(MIDE_LATENCIA);
+  await pagina.addInitScript(MIDE_LATENCIA, null);
   await pagina.goto(juego);
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
   const { v } = await clics_en_el_contador(pagina);
@@ -226,26 +228,10 @@ async function latencia(navegador, juego) {
 
 // --- Latency through the scaled view ---------------------------------------------
 
-// As MIDE_LATENCIA, to the frame after the view (#vista), the picture the
-// player sees, is drawn: the module scales the part that changed.
-const MIDE_LATENCIA_DE_LA_VISTA = () => {
-  window.latencias = [];
-  let pendiente = null;
-  addEventListener('pointerdown', e => { pendiente = e.timeStamp; }, true);
-  const pon = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    pon.apply(this, args);
-    if (pendiente === null || this.canvas.id !== 'vista') return;
-    const desde = pendiente;
-    pendiente = null;
-    requestAnimationFrame(() => window.latencias.push(performance.now() - desde));
-  };
-};
-
 async function latencia_escalada(navegador, juego, { ancho, alto, modo }) {
   const contexto = await navegador.newContext({ serviceWorkers: 'block', viewport: { width: ancho, height: alto } });
   const pagina = await contexto.newPage();
-  await pagina.addInitScript(MIDE_LATENCIA_DE_LA_VISTA);
+  await pagina.addInitScript(MIDE_LATENCIA, 'vista');
   await pagina.goto(juego + '?prueba');
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
   await pagina.evaluate(m => window.colorines_prueba.escala(m), modo);
