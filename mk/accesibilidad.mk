@@ -5,7 +5,6 @@
 .PHONY: prueba-accesibilidad
 
 prueba-accesibilidad: deps-web-pruebas web
-	@timeout --kill-after=10 240 node tests/web/accesibilidad.mjs $(WEB_SITIO) || \
-	  { estado=$$?; [ $$estado = 124 ] && echo "prueba-accesibilidad: cut short after 240 s" >&2; exit $$estado; }
+	tools/con_limite.sh 240 "the accessibility suite" node tests/web/accesibilidad.mjs $(WEB_SITIO)
 
 PRUEBAS_EXTRA += prueba-accesibilidad

@@ -5,7 +5,6 @@
 .PHONY: prueba-sitio
 
 prueba-sitio: deps-web-pruebas web
-	@timeout --kill-after=10 240 node tests/web/sitio.mjs $(WEB_SITIO) || \
-	  { estado=$$?; [ $$estado = 124 ] && echo "prueba-sitio: cut short after 240 s" >&2; exit $$estado; }
+	tools/con_limite.sh 240 "the site's suite" node tests/web/sitio.mjs $(WEB_SITIO)
 
 PRUEBAS_EXTRA += prueba-sitio
