@@ -1,83 +1,108 @@
 // The settings and their panel «Ajustes»: shapes on the cells, the
-// keyboard as a pointer, the size mode. They are kept in the browser's
-// storage; where it cannot be written (a private window) they hold for the
-// visit.
+// keyboard as a pointer, the size mode. The module holds their rules (their
+// text, their keys, the modes' names); the page keeps them in the
+// browser's storage, and where it cannot be written (a private window)
+// they hold for the visit.
 import { esquina, lienzo, panel, por_id, teclas } from './elementos.js';
 import { programa } from './arranque.js';
+import { reglas } from './puente.js';
 import { modo, pon_modo } from './medida.js';
 import { de_la_vista, repinta } from './vista.js';
 import { coloca_marcador, olvida_marca } from './marcador.js';
 
 const CLAVE_AJUSTES = 'colorines-ajustes';
-const MODOS = ['auto', 'entera', 'llena'];
 const boton_ajustes = por_id('abre-ajustes');
+// The settings as the module packs them (bit 0 the shapes, bit 1 the
+// keyboard, the mode's number from bit 2); null until the module is first
+// up to read them.
+export let ajustes = null;
 // The panel's controls: the shapes, the keyboard, the size. Null until
 // they are in the page, after the first picture.
 let controles = null;
 let foco_previo = null;
 
-// Storage is anyone's to edit: only the values the page knows count.
+// Storage is anyone's to edit: its keys are read as lines of the settings'
+// text, true and false as si and no, and only what the module knows counts.
 function lee_ajustes() {
-  const a = { formas: false, teclado: false, escala: 'auto' };
+  let texto = '';
   try {
     const g = JSON.parse(localStorage.getItem(CLAVE_AJUSTES));
-    if (g && typeof g.formas === 'boolean') a.formas = g.formas;
-    if (g && typeof g.teclado === 'boolean') a.teclado = g.teclado;
-    if (g && MODOS.indexOf(g.escala) >= 0) a.escala = g.escala;
+    const palabra = /^\S+$/;
+    if (g && typeof g === 'object') {
+      texto = Object.keys(g).map(k => {
+        const v = g[k] === true ? 'si' : g[k] === false ? 'no' : g[k];
+        return palabra.test(k) && typeof v === 'string' && palabra.test(v) ? k + ' ' + v : '#';
+      }).join('\n');
+    }
   } catch (e) { /* refused or unreadable: the defaults */ }
-  return a;
+  return reglas.lee_ajustes(texto);
 }
-export let ajustes = lee_ajustes();
 
-function cambia_ajuste(clave, valor) {
-  ajustes[clave] = valor;
+// The settings' text as a stored object: a key a line.
+function guarda_ajustes() {
+  const g = {};
+  for (const linea of reglas.texto_de_ajustes(ajustes).split('\n')) {
+    const [k, v] = linea.split(' ');
+    if (v) g[k] = v === 'si' ? true : v === 'no' ? false : v;
+  }
   try {
-    localStorage.setItem(CLAVE_AJUSTES, JSON.stringify(ajustes));
+    localStorage.setItem(CLAVE_AJUSTES, JSON.stringify(g));
   } catch (e) { /* for this visit only */ }
+}
+
+// The stored settings, read once the module can read them; the first
+// sizing waits for the program's first picture.
+export function empieza_ajustes() {
+  if (ajustes !== null) return;
+  ajustes = lee_ajustes();
+  pon_modo(ajustes >> 2, false);
+}
+
+function cambia_ajustes(nuevos) {
+  ajustes = nuevos;
+  guarda_ajustes();
   aplica_ajustes();
 }
 
 // The machine repaints from the last picture: a switch presents nothing.
-export function aplica_ajustes() {
+function aplica_ajustes() {
   pon_controles();
   // The program whose picture is shown repaints it, even once it has
   // ended; the one starting takes the settings as it starts.
   [de_la_vista, programa].forEach((m, i, todos) => {
-    if (m && todos.indexOf(m) === i) m._colorines_ajustes(ajustes.formas ? 1 : 0, ajustes.teclado ? 1 : 0);
+    if (m && todos.indexOf(m) === i) m._colorines_ajustes(ajustes);
   });
-  if (!ajustes.teclado) olvida_marca();
-  if (modo !== ajustes.escala) pon_modo(ajustes.escala);
+  if (!(ajustes & 2)) olvida_marca();
+  if (modo !== ajustes >> 2) pon_modo(ajustes >> 2);
   else repinta();
   coloca_marcador();
 }
 
-export function atajo(tecla) {
-  if (tecla === 'F1') {
-    if (panel_abierto()) cierra_panel(); else abre_panel();
-  } else if (tecla === 'F2') {
-    cambia_ajuste('formas', !ajustes.formas);
-  } else if (tecla === 'F3') {
-    cambia_ajuste('teclado', !ajustes.teclado);
-  } else {
-    cambia_ajuste('escala', MODOS[(MODOS.indexOf(ajustes.escala) + 1) % MODOS.length]);
-  }
+// F1 and the settings' own keys: whether F n is one of them.
+export const es_atajo = n => n === 1 || reglas !== null && ajustes !== null && reglas.atajo(n, ajustes) >= 0;
+
+export function atajo(n) {
+  if (n !== 1) cambia_ajustes(reglas.atajo(n, ajustes));
+  else if (panel_abierto()) cierra_panel();
+  else abre_panel();
 }
 
 function pon_controles() {
   if (!controles) return;
-  controles[0].checked = ajustes.formas;
-  controles[1].checked = ajustes.teclado;
-  controles[2].value = ajustes.escala;
+  controles[0].checked = (ajustes & 1) !== 0;
+  controles[1].checked = (ajustes & 2) !== 0;
+  for (const o of controles[2].options) o.selected = reglas.modo_de_nombre(o.value) === ajustes >> 2;
 }
 
 export function monta_panel() {
   if (controles) return;
   panel.appendChild(por_id('ajustes-controles').content.cloneNode(true));
   controles = [por_id('formas'), por_id('teclado'), por_id('escala')];
-  controles[0].addEventListener('change', () => { cambia_ajuste('formas', controles[0].checked); });
-  controles[1].addEventListener('change', () => { cambia_ajuste('teclado', controles[1].checked); });
+  controles[0].addEventListener('change', () => { cambia_ajustes(ajustes & ~1 | (controles[0].checked ? 1 : 0)); });
+  controles[1].addEventListener('change', () => { cambia_ajustes(ajustes & ~2 | (controles[1].checked ? 2 : 0)); });
   controles[2].addEventListener('change', () => {
-    if (MODOS.indexOf(controles[2].value) >= 0) cambia_ajuste('escala', controles[2].value);
+    const n = reglas.modo_de_nombre(controles[2].value);
+    if (n >= 0) cambia_ajustes(ajustes & 3 | n << 2);
   });
   pon_controles();
 }
@@ -168,13 +193,14 @@ function solape(a, b) {
     Math.max(0, Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top));
 }
 
-// A size mode for this visit only, not stored: the tests of one engine
-// share its storage.
+// A size mode for this visit only, not stored, by its name: the tests of
+// one engine share its storage. False for a name the module does not know.
 export function escala_de_prueba(como) {
-  if (MODOS.indexOf(como) < 0) return false;
-  ajustes.escala = como;
+  const n = reglas.modo_de_nombre(como);
+  if (n < 0) return false;
+  ajustes = ajustes & 3 | n << 2;
   // The same mode again still brings the zoom back.
-  if (modo === como) pon_modo(como);
+  if (modo === n) pon_modo(n);
   aplica_ajustes();
   return true;
 }
@@ -184,7 +210,7 @@ boton_ajustes.addEventListener('click', () => {
 });
 // Another tab of the game changed them.
 window.addEventListener('storage', e => {
-  if (e.key !== CLAVE_AJUSTES) return;
+  if (e.key !== CLAVE_AJUSTES || ajustes === null) return;
   ajustes = lee_ajustes();
   aplica_ajustes();
 });

@@ -4,12 +4,13 @@
 // brings the rest of the page in once the first picture is out. The page
 // is these modules, bundled after emscripten's script into one file.
 import { aviso, consola, esquina, lienzo, por_id } from './elementos.js';
-import { ajusta, pon_modo, pon_zoom, tamano_de, vigila_densidad } from './medida.js';
+import { adopta, reglas } from './puente.js';
+import { ajusta, pon_zoom, vigila_densidad } from './medida.js';
 import { abre_lienzo, presenta, sigue_con } from './vista.js';
 import { olvida_raton } from './puntero.js';
 import { olvida_gestos } from './toque.js';
 import { muestra_teclas } from './teclas.js';
-import { ajustes, aplica_ajustes, escala_de_prueba, monta_panel } from './ajustes.js';
+import { ajustes, empieza_ajustes, escala_de_prueba, monta_panel } from './ajustes.js';
 import { coloca_marcador, olvida_marca, pon_marca } from './marcador.js';
 import { empieza_sesion, graba, partida_a_descargar, sesion } from './grabacion.js';
 import { anota_programa, muestra_fin, quita_fin } from './fin.js';
@@ -110,7 +111,7 @@ const pagina = {
   borraConsola() { consola.textContent = ''; },
   termina,
   graba,
-  ajustes: () => (ajustes.formas ? 1 : 0) | (ajustes.teclado ? 2 : 0),
+  ajustes: () => ajustes,
   marca: pon_marca,
   // Opened with ?prueba, the page keeps the checksum of every picture
   // presented, as the runner's trace gives them, for its tests.
@@ -123,8 +124,9 @@ if (pagina.sumas) {
     // What «Descargar la partida» saves, for the engines whose driver
     // cannot catch a download.
     texto: () => partida_a_descargar(),
-    // The size rule and a size mode for this visit only.
-    tamano: tamano_de,
+    // The size rule, as the module gives it, and a size mode for this
+    // visit only.
+    tamano: (W, H, r, como) => reglas.encuadre(W, H, r, reglas.modo_de_nombre(como)),
     escala: escala_de_prueba,
   };
 }
@@ -154,6 +156,8 @@ export function arranca() {
     pagina,
     instantiateWasm: instancia,
     onRuntimeInitialized() {
+      adopta(opciones);
+      empieza_ajustes();
       programa = opciones;
       sigue_con(opciones);
       anota_programa('en-marcha');
@@ -184,10 +188,6 @@ function empieza() {
   // the caller's stack with a request, and for this long function that cost
   // the first one some 2 ms. The bytes wait for the script to end anyway.
   modulo = Promise.resolve().then(() => WebAssembly.compileStreaming(fetch('colorines.wasm?v=' + construccion)));
-  // The stored mode from the start; the first sizing waits for the
-  // program's first picture.
-  pon_modo(ajustes.escala, false);
-  aplica_ajustes();
   vigila_densidad();
   // Emscripten's script comes before this one; it only defines Colorines,
   // which a browser without WebAssembly never calls.

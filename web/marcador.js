@@ -4,6 +4,7 @@
 // its pointer; the mouse's next move puts the system pointer there again.
 import { ALTO, ANCHO, escena, lienzo, marcador } from './elementos.js';
 import { programa } from './arranque.js';
+import { reglas } from './puente.js';
 import { ajustes } from './ajustes.js';
 import { puntero_visible } from './vista.js';
 
@@ -23,12 +24,13 @@ export function quita_marcador() {
 }
 
 export function coloca_marcador() {
-  const visible = !!(marcador_en && ajustes.teclado && puntero_visible && programa);
+  const visible = !!(marcador_en && ajustes & 2 && puntero_visible && programa);
   marcador.hidden = !visible;
   lienzo.style.cursor = puntero_visible && !visible ? 'default' : 'none';
   if (!visible) return;
   const r = lienzo.getBoundingClientRect(), e = escena.getBoundingClientRect();
-  const lado = 20 * r.width / ANCHO;
+  // A cell's side, on the page.
+  const lado = reglas.lado() * r.width / ANCHO;
   marcador.style.width = marcador.style.height = lado + 'px';
   marcador.style.left = r.left - e.left + (marcador_en.x + 0.5) * r.width / ANCHO - lado / 2 + 'px';
   marcador.style.top = r.top - e.top + (marcador_en.y + 0.5) * r.height / ALTO - lado / 2 + 'px';

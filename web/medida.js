@@ -1,13 +1,16 @@
-// Size and layout: where the picture goes in the page, the corner's controls and the rotate hint round it, the zoom's
+// Size and layout: where the picture goes in the page (by the module's
+// rule), the corner's controls and the rotate hint round it, the zoom's
 // place, and the picture pixel under a point of the page.
 import { ALTO, ANCHO, escena, esquina, gire, lienzo, teclas, vista } from './elementos.js';
+import { reglas } from './puente.js';
 import { repinta, vista_nueva } from './vista.js';
 import { coloca_panel } from './ajustes.js';
 import { coloca_marcador } from './marcador.js';
 import { olvida_gestos } from './toque.js';
 
-// How the picture fills the free area: auto, entera or llena.
-export let modo = 'auto';
+// How the picture fills the free area: the size mode's number (0 auto,
+// 1 entera, 2 llena), as the module numbers them.
+export let modo = 0;
 // Device pixels of #escena: the free area, the mode's picture in it, and
 // the zoomed picture (null when not zoomed).
 export let dpr = 1;
@@ -40,32 +43,13 @@ export function en_escena(cx, cy) {
 // The picture pixel under a point of the page, clamped to the picture, and
 // whether the point is on the part of the picture that can be seen.
 export function en_la_imagen(cx, cy) {
-  const r = lienzo.getBoundingClientRect(), e = escena.getBoundingClientRect();
-  const x = Math.floor((cx - r.left) * ANCHO / r.width);
-  const y = Math.floor((cy - r.top) * ALTO / r.height);
-  const v = visible();
-  const dx = (cx - e.left) * dpr - v.x, dy = (cy - e.top) * dpr - v.y;
-  return {
-    x: Math.min(ANCHO - 1, Math.max(0, x)),
-    y: Math.min(ALTO - 1, Math.max(0, y)),
-    dentro: x >= 0 && x < ANCHO && y >= 0 && y < ALTO && dx >= 0 && dx < v.ancho && dy >= 0 && dy < v.alto,
-  };
+  const d = en_escena(cx, cy);
+  return reglas.punto(d.x, d.y, imagen(), visible());
 }
 
-// The picture in a free area of W x H device pixels at r device pixels
-// per CSS pixel. The fit is the largest 4:3 size, its width a multiple of
-// 4; auto takes the whole scale instead where it is at least 0.85 of the
-// fit and no smaller in CSS pixels than the picture itself; entera takes
-// it wherever there is one. Centred, the origin rounded down.
-export function tamano_de(W, H, r, como) {
-  const M = Math.min(W, Math.floor(4 * H / 3));
-  const ajustado = M - M % 4;
-  const k = Math.floor(M / ANCHO);
-  const entera = k >= 1 &&
-    (como === 'entera' || como === 'auto' && k >= r && 20 * ANCHO * k >= 17 * M);
-  const w = entera ? ANCHO * k : ajustado, h = entera ? ALTO * k : ajustado * 3 / 4;
-  return { x: Math.floor((W - w) / 2), y: Math.floor((H - h) / 2), ancho: w, alto: h };
-}
+// The picture's rectangle in a free area of W x H device pixels, for a
+// size mode's number.
+const tamano_de = (W, H, como) => reglas.encuadre(W, H, dpr, como);
 
 // The corner controls go in the bar above the picture, or beside it
 // stacked; where neither holds them, in a strip of their own taken from
@@ -101,8 +85,10 @@ function coloca_gire() {
 
 // The free area is the page less the on-screen keys, beside the picture
 // on a wide screen and under it otherwise; the zoom goes back to the
-// mode's size whenever the area changes.
+// mode's size whenever the area changes. Nothing is sized before the
+// module can say how.
 export function ajusta() {
+  if (!reglas) return;
   dpr = window.devicePixelRatio || 1;
   const pagina_ancho = document.documentElement.clientWidth;
   let ancho = pagina_ancho;
@@ -117,11 +103,11 @@ export function ajusta() {
   escena.style.height = alto + 'px';
   const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
   area = { x: 0, y: 0, ancho: W, alto: H };
-  encuadre = tamano_de(W, H, dpr, modo);
+  encuadre = tamano_de(W, H, modo);
   const franja = Math.ceil(coloca_esquina(ancho, alto, pagina_ancho - ancho) * dpr);
   if (franja > 0) {
     area = { x: 0, y: franja, ancho: W, alto: Math.max(0, H - franja) };
-    encuadre = tamano_de(area.ancho, area.alto, dpr, modo);
+    encuadre = tamano_de(area.ancho, area.alto, modo);
     encuadre.y += franja;
   }
   esquina_medida = medida_de_la_esquina();

@@ -4,7 +4,7 @@
 import { teclas } from './elementos.js';
 import { despierta, programa } from './arranque.js';
 import { ajusta, pon_tactil } from './medida.js';
-import { atajo, cierra_panel, panel_abierto, tabula } from './ajustes.js';
+import { atajo, cierra_panel, es_atajo, panel_abierto, tabula } from './ajustes.js';
 import { alterna_pantalla_completa } from './esquina.js';
 
 // A key the game has no character for, by its KeyboardEvent.key name.
@@ -42,16 +42,17 @@ function es_a_medias(e) {
   return e.isComposing || e.key === 'Dead' || e.key === 'Process' || e.key === 'Unidentified';
 }
 
-// F1 to F4 are the page's, with or without Shift; the game never hears
-// them. With Alt they stay the
+// The page's F keys (the panel's and the settings') are its own, with or
+// without Shift; the game never hears them. With Alt they stay the
 // desktop's and the browser's (Alt+F4). While the panel is open the keys
 // are its own, and Esc closes it.
 window.addEventListener('keydown', e => {
   if (es_del_navegador(e)) return;
-  if (/^F[1-4]$/.test(e.key)) {
+  const f = /^F(\d+)$/.exec(e.key);
+  if (f && es_atajo(+f[1])) {
     if (e.altKey) return;
     e.preventDefault();
-    if (!e.repeat) atajo(e.key);
+    if (!e.repeat) atajo(+f[1]);
     return;
   }
   if (panel_abierto()) {
