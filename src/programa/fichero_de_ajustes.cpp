@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "plataforma/texto_visible.h"
+
 namespace programa {
 
 namespace {
@@ -14,8 +16,6 @@ namespace {
 // A settings file is a few dozen bytes; reading stops here, so that a file
 // that never ends (a device in its place) cannot hold the game up.
 constexpr std::size_t LECTURA_MAXIMA = 64 * 1024;
-// A bad line is shown up to this long.
-constexpr std::size_t LINEA_MOSTRADA = 80;
 
 std::string aviso(const std::string& ruta, const std::string& que) {
     return "colorines: " + ruta + ": " + que;
@@ -23,17 +23,6 @@ std::string aviso(const std::string& ruta, const std::string& que) {
 
 std::string motivo(int error) {
     return std::strerror(error);
-}
-
-// A line as the terminal may show it: no control characters of its own.
-std::string visible(const std::string& linea) {
-    std::string s;
-    for (const char c : linea.substr(0, LINEA_MOSTRADA)) {
-        const auto u = static_cast<unsigned char>(c);
-        s += (u < 0x20 && c != '\t') || u == 0x7F ? '?' : c;
-    }
-    if (linea.size() > LINEA_MOSTRADA) s += "...";
-    return s;
 }
 
 // Gives the error of the first folder it could not make.
@@ -111,7 +100,7 @@ AjustesLeidos lee_fichero_de_ajustes(const std::string& ruta) {
     leidos.ajustes = lectura.ajustes;
     for (const auto& mala : lectura.malas) {
         leidos.avisos.push_back("colorines: " + ruta + ":" + std::to_string(mala.numero) +
-                                ": línea no válida: " + visible(mala.texto));
+                                ": línea no válida: " + plataforma::visible(mala.texto));
     }
     return leidos;
 }
