@@ -13,8 +13,8 @@ import { coloca_marcador, olvida_marca } from './marcador.js';
 const CLAVE_AJUSTES = 'colorines-ajustes';
 const boton_ajustes = por_id('abre-ajustes');
 // The settings as the module packs them (bit 0 the shapes, bit 1 the
-// keyboard, the mode's number from bit 2); null until the module is first
-// up to read them.
+// keyboard, the mode's number in bits 2 and 3, bit 4 the narrator); null
+// until the module is first up to read them.
 export let ajustes = null;
 // The panel's controls: the shapes, the keyboard, the size. Null until
 // they are in the page, after the first picture.
@@ -55,7 +55,7 @@ function guarda_ajustes() {
 export function empieza_ajustes() {
   if (ajustes !== null) return;
   ajustes = lee_ajustes();
-  pon_modo(ajustes >> 2, false);
+  pon_modo(ajustes >> 2 & 3, false);
 }
 
 function cambia_ajustes(nuevos) {
@@ -73,9 +73,14 @@ function aplica_ajustes() {
     if (m && todos.indexOf(m) === i) m._colorines_ajustes(ajustes);
   });
   if (!(ajustes & 2)) olvida_marca();
-  if (modo !== ajustes >> 2) pon_modo(ajustes >> 2);
+  if (modo !== (ajustes >> 2 & 3)) pon_modo(ajustes >> 2 & 3);
   else repinta();
   coloca_marcador();
+}
+
+// One setting, by its bit, on or off.
+export function pon_ajuste(bit, si) {
+  cambia_ajustes(ajustes & ~bit | (si ? bit : 0));
 }
 
 // F1 and the settings' own keys: whether F n is one of them.
@@ -91,19 +96,21 @@ function pon_controles() {
   if (!controles) return;
   controles[0].checked = (ajustes & 1) !== 0;
   controles[1].checked = (ajustes & 2) !== 0;
-  for (const o of controles[2].options) o.selected = reglas.modo_de_nombre(o.value) === ajustes >> 2;
+  for (const o of controles[2].options) o.selected = reglas.modo_de_nombre(o.value) === (ajustes >> 2 & 3);
+  controles[3].checked = (ajustes & 16) !== 0;
 }
 
 export function monta_panel() {
   if (controles) return;
   panel.appendChild(por_id('ajustes-controles').content.cloneNode(true));
-  controles = [por_id('formas'), por_id('teclado'), por_id('escala')];
+  controles = [por_id('formas'), por_id('teclado'), por_id('escala'), por_id('voz')];
   controles[0].addEventListener('change', () => { cambia_ajustes(ajustes & ~1 | (controles[0].checked ? 1 : 0)); });
   controles[1].addEventListener('change', () => { cambia_ajustes(ajustes & ~2 | (controles[1].checked ? 2 : 0)); });
   controles[2].addEventListener('change', () => {
     const n = reglas.modo_de_nombre(controles[2].value);
-    if (n >= 0) cambia_ajustes(ajustes & 3 | n << 2);
+    if (n >= 0) cambia_ajustes(ajustes & ~12 | n << 2);
   });
+  controles[3].addEventListener('change', () => { pon_ajuste(16, controles[3].checked); });
   pon_controles();
 }
 
@@ -198,7 +205,7 @@ function solape(a, b) {
 export function escala_de_prueba(como) {
   const n = reglas.modo_de_nombre(como);
   if (n < 0) return false;
-  ajustes = ajustes & 3 | n << 2;
+  ajustes = ajustes & ~12 | n << 2;
   // The same mode again still brings the zoom back.
   if (modo === n) pon_modo(n);
   aplica_ajustes();

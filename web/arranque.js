@@ -15,6 +15,7 @@ import { coloca_marcador, olvida_marca, pon_marca } from './marcador.js';
 import { empieza_sesion, graba, partida_a_descargar, sesion } from './grabacion.js';
 import { anota_programa, muestra_fin, quita_fin } from './fin.js';
 import './esquina.js';
+import { dice } from './voz.js';
 
 const construccion = document.documentElement.getAttribute('data-construccion');
 // The running program, or null; the module compiled once for every start.
@@ -113,6 +114,7 @@ const pagina = {
   graba,
   ajustes: () => ajustes,
   marca: pon_marca,
+  dice,
   // Opened with ?prueba, the page keeps the checksum of every picture
   // presented, as the runner's trace gives them, for its tests.
   sumas: /[?&]prueba\b/.test(location.search) ? [] : null,

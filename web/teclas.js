@@ -6,6 +6,7 @@ import { despierta, programa } from './arranque.js';
 import { ajusta, pon_tactil } from './medida.js';
 import { atajo, cierra_panel, es_atajo, panel_abierto, tabula } from './ajustes.js';
 import { alterna_pantalla_completa } from './esquina.js';
+import { es_de_la_voz, tecla_de_voz } from './voz.js';
 
 // A key the game has no character for, by its KeyboardEvent.key name.
 // A key held down repeats: the keyboard pointer clicks once for it.
@@ -53,6 +54,12 @@ window.addEventListener('keydown', e => {
     if (e.altKey) return;
     e.preventDefault();
     if (!e.repeat) atajo(+f[1]);
+    return;
+  }
+  if (f && es_de_la_voz(+f[1])) {
+    if (e.altKey) return;
+    e.preventDefault();
+    if (!e.repeat) tecla_de_voz(+f[1]);
     return;
   }
   if (panel_abierto()) {

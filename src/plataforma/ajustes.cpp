@@ -57,6 +57,15 @@ constexpr std::array CLAVES = {
                       return modo.has_value();
                   },
                   [](const Ajustes& a) { return nombre_del_modo(a.escala); }},
+    ClaveDeAjuste{AtajoDeAjustes::voz, "voz",
+                  [](std::string_view v, Ajustes& a) {
+                      const auto si = si_o_no(v);
+                      if (si) a.voz = *si;
+                      return si.has_value();
+                  },
+                  [](const Ajustes& a) {
+                      return a.voz ? nombre_de_si(*a.voz) : std::string_view{};
+                  }},
 };
 
 constexpr bool en_el_mismo_orden() {
@@ -149,6 +158,7 @@ LecturaDeAjustes lee_ajustes(std::string_view texto, Ajustes partida) {
 std::string escribe_ajustes(const Ajustes& a) {
     std::string texto;
     for (const ClaveDeAjuste& c : CLAVES) {
+        if (c.valor(a).empty()) continue;
         texto += c.clave;
         texto += ' ';
         texto += c.valor(a);
@@ -163,6 +173,7 @@ std::string_view clave_del_ajuste(AtajoDeAjustes ajuste) {
 
 std::string cambia_ajuste(std::string_view texto, const Ajustes& ajustes, AtajoDeAjustes ajuste) {
     const ClaveDeAjuste& fila = fila_de(ajuste);
+    if (fila.valor(ajustes).empty()) return std::string(texto);
     std::string linea = std::string(fila.clave) + ' ' + std::string(fila.valor(ajustes));
     std::optional<std::string_view> ultima;
     std::size_t donde = 0;
@@ -209,6 +220,9 @@ Ajustes aplica_atajo(Ajustes a, AtajoDeAjustes atajo) {
                 break;
             }
         }
+        break;
+    case AtajoDeAjustes::voz:
+        a.voz = !a.voz.value_or(false);
         break;
     }
     return a;

@@ -123,13 +123,14 @@ export const AJUSTES = {
       'Jugar con el teclado': { id: 'teclado', tipo: 'checkbox', marcada: false, valor: 'on', opciones: null },
       'Tamaño': { id: 'escala', tipo: 'select-one', marcada: null, valor: 'auto',
         opciones: [['auto', 'Automático'], ['entera', 'Entero'], ['llena', 'Llenar']] },
+      'Contar el juego al lector de pantalla': { id: 'voz', tipo: 'checkbox', marcada: true, valor: 'on', opciones: null },
     });
     const focos = [];
-    for (const t of ['Tab', 'Tab', 'Tab', 'Shift+Tab']) {
+    for (const t of ['Tab', 'Tab', 'Tab', 'Tab', 'Shift+Tab']) {
       await p.tecla(t);
       focos.push((await panel(p)).foco);
     }
-    assert.deepEqual(focos, ['teclado', 'escala', 'formas', 'escala'], `${p.motor}: Tab`);
+    assert.deepEqual(focos, ['teclado', 'escala', 'voz', 'formas', 'voz'], `${p.motor}: Tab`);
     await p.pulsa_boton('abre-ajustes');
     e = await panel(p);
     assert.equal(e.abierto, false, `${p.motor}: the button did not close the panel`);

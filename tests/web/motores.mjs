@@ -147,8 +147,12 @@ class PestanaPlaywright extends Pestana {
   cierra() { return this.pagina.context().close(); }
 }
 
-async function lanza_chromium({ dpr }) {
-  const navegador = await chromium.launch(opciones_de_lanzamiento());
+// entorno: a headed browser with these variables (its display, its
+// desktop's buses), for the tests that listen as a screen reader does.
+async function lanza_chromium({ dpr, entorno }) {
+  const opciones = opciones_de_lanzamiento(entorno ? ['--force-renderer-accessibility'] : []);
+  if (entorno) Object.assign(opciones, { headless: false, env: entorno });
+  const navegador = await chromium.launch(opciones);
   return {
     nombre: 'chromium',
     // The service worker is kept out unless asked for, so that a page loads
@@ -217,7 +221,7 @@ async function bajada_en(carpeta, clic) {
   throw new Error(`no download in ${carpeta}`);
 }
 
-async function lanza_firefox({ dpr }) {
+async function lanza_firefox({ dpr, entorno }) {
   const perfil = mkdtempSync(join(tmpdir(), 'colorines-firefox-'));
   const bajadas = mkdtempSync(join(tmpdir(), 'colorines-firefox-bajadas-'));
   const borra = () => {
@@ -226,7 +230,7 @@ async function lanza_firefox({ dpr }) {
   };
   const navegador = await puppeteer.launch({
     browser: 'firefox', executablePath: process.env.COLORINES_FIREFOX || '/usr/bin/firefox-esr',
-    headless: true, userDataDir: perfil,
+    headless: !entorno, userDataDir: perfil, ...(entorno ? { env: entorno } : {}),
     // Downloads go to a folder of the test's, unasked.
     extraPrefsFirefox: {
       'browser.download.dir': bajadas, 'browser.download.folderList': 2,
@@ -454,10 +458,10 @@ async function lanza_webkit({ dpr }) {
   };
 }
 
-export function lanza_motor(nombre, { dpr = 1 } = {}) {
+export function lanza_motor(nombre, { dpr = 1, entorno = null } = {}) {
   switch (nombre) {
-  case 'chromium': return lanza_chromium({ dpr });
-  case 'firefox': return lanza_firefox({ dpr });
+  case 'chromium': return lanza_chromium({ dpr, entorno });
+  case 'firefox': return lanza_firefox({ dpr, entorno });
   case 'webkit': return lanza_webkit({ dpr });
   default: throw new Error(`no engine ${nombre}`);
   }

@@ -18,6 +18,7 @@
 #include "../puntero_de_teclado.h"
 #include "reglas_web.h"
 #include "teclado_web.h"
+#include "voz_web.h"
 
 // The page's side of the machine (web/*.js, the bridge in web/arranque.js) is reached through the
 // object it hands to the module as Module.pagina; the page reaches the
@@ -150,6 +151,7 @@ class MaquinaWeb final : public Maquina {
         sumas_ = pagina_quiere_sumas() != 0;
         const Ajustes ajustes = ajustes_de_bits(pagina_ajustes());
         ajusta(ajustes.formas, ajustes.teclado);
+        ajusta_voz_web(ajustes.voz.value_or(true), ajustes.teclado);
     }
 
     // A setting switched: the page then draws the view again from the last
@@ -171,6 +173,8 @@ class MaquinaWeb final : public Maquina {
         if (efecto.movido) {
             const DriverRaton::Lectura l = raton().actual();
             pagina_marca(l.x, l.y);
+        } else if (efecto.tomada && *tecla != TeclaDelPuntero::clic) {
+            cuenta_el_puntero_web();
         }
         return efecto.tomada;
     }
@@ -364,6 +368,12 @@ void pon_tecla(bool extendida, std::uint8_t codigo, bool repetida) {
 
 } // namespace
 
+void mueve_el_puntero_web(Punto p) {
+    raton().mueve(p.x, p.y);
+    pagina_marca(p.x, p.y);
+    anota_entrada();
+}
+
 void instala_maquina_web(const Tablero& tablero) {
     auto nueva = std::make_unique<MaquinaWeb>(tablero);
     instalada = nueva.get();
@@ -404,6 +414,7 @@ EMSCRIPTEN_KEEPALIVE void colorines_caracter(int caracter, int repetida) {
 EMSCRIPTEN_KEEPALIVE void colorines_ajustes(int bits) {
     const plataforma::Ajustes a = plataforma::ajustes_de_bits(bits);
     plataforma::ajusta(a.formas, a.teclado);
+    plataforma::ajusta_voz_web(a.voz.value_or(true), a.teclado);
 }
 
 // The last picture presented, sharp at ancho x alto device pixels: the rows

@@ -11,4 +11,8 @@ namespace plataforma {
 // and the keyboard pointer.
 void instala_maquina_web(const Tablero& tablero);
 
+// The driver's pointer put at p by the keys, as the keyboard pointer moves
+// it: its marker shows there, and the game has input.
+void mueve_el_puntero_web(Punto p);
+
 } // namespace plataforma

@@ -24,11 +24,13 @@ Ajustes ajustes_de_bits(int bits) {
     const int modo = bits >> 2 & 3;
     a.escala = modo <= static_cast<int>(ModoDeEscala::llena) ? static_cast<ModoDeEscala>(modo)
                                                             : ModoDeEscala::automatico;
+    a.voz = (bits & 16) != 0;
     return a;
 }
 
 int bits_de_ajustes(const Ajustes& a) {
-    return (a.formas ? 1 : 0) | (a.teclado ? 2 : 0) | static_cast<int>(a.escala) << 2;
+    return (a.formas ? 1 : 0) | (a.teclado ? 2 : 0) | static_cast<int>(a.escala) << 2 |
+           (a.voz.value_or(true) ? 16 : 0);
 }
 
 namespace {

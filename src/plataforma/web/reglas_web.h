@@ -1,5 +1,6 @@
 // The settings as the page and the machine pass them: one number, bit 0 the
-// shapes, bit 1 the keyboard as a pointer, bits 2 and 3 the size mode. The
+// shapes, bit 1 the keyboard as a pointer, bits 2 and 3 the size mode, bit 4
+// the narrator, which the page has on unless the player said no. The
 // page keeps them across the module's instances, and asks the module for
 // every rule about them.
 #pragma once
