@@ -158,6 +158,7 @@ class MaquinaSdl final : public Maquina {
     void atiende_atajo(AtajoDeAjustes atajo);
     void atiende_texto(const char* texto);
     void mueve_puntero_del_sistema();
+    bool lo_mueve_el_jugador(const SDL_MouseMotionEvent& e);
     void mueve_raton(int x, int y);
     void mide_ventana(int ancho, int alto);
     bool atiende_boton(const SDL_MouseButtonEvent& e);
@@ -220,6 +221,14 @@ class MaquinaSdl final : public Maquina {
     // pointer can be asked for.
     Punto origen_medido_;
     bool puntero_del_escritorio_ = false;
+    // Where the pointer was at the last motion seen, in the window and on
+    // the desktop.
+    std::optional<Punto> en_la_ventana_;
+    std::optional<Punto> en_el_escritorio_;
+    // Full screen as last asked for: the window's own state follows a
+    // request only once the window manager has answered it, and presses
+    // that come faster than that each turn the last request over.
+    bool completa_pedida_ = false;
     bool primer_fotograma_marcado_ = false;
     // COLORINES_TRAZA=1: key and button events and presents on standard
     // error, with their calendar time, for measuring the time from a key or
@@ -721,6 +730,7 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         atiende_texto(e.text.text);
         return true;
     case SDL_MOUSEMOTION:
+        if (!lo_mueve_el_jugador(e.motion)) return false;
         if (saltos_.es_de_un_salto({e.motion.x, e.motion.y})) return false;
         mueve_raton(e.motion.x, e.motion.y);
         if (marcador_ && puntero_de_teclado_.activo()) redibujar_ = true;
@@ -826,6 +836,25 @@ void MaquinaSdl::mueve_puntero_del_sistema() {
     SDL_WarpMouseInWindow(ventana_, p.x, p.y);
 }
 
+// A window that moves or changes size under a still pointer, as full screen
+// makes it, gets motions the player did not make: SDL tells its last point
+// in the window again as the pointer comes back in, and a window that moved
+// under the pointer is told where the same place on the desktop now is. On
+// a picture of another size either would move the game's pointer; it stays
+// where the player left it (a click reads the desktop's pointer anyway).
+bool MaquinaSdl::lo_mueve_el_jugador(const SDL_MouseMotionEvent& e) {
+    const auto igual = [](const std::optional<Punto>& antes, Punto ahora) {
+        return antes && antes->x == ahora.x && antes->y == ahora.y;
+    };
+    const Punto en_la_ventana{e.x, e.y};
+    const Punto en_el_escritorio{origen_medido_.x + e.x, origen_medido_.y + e.y};
+    const bool quieto = igual(en_la_ventana_, en_la_ventana) ||
+                        (puntero_del_escritorio_ && igual(en_el_escritorio_, en_el_escritorio));
+    en_la_ventana_ = en_la_ventana;
+    en_el_escritorio_ = en_el_escritorio;
+    return !quieto;
+}
+
 void MaquinaSdl::atiende_atajo(AtajoDeAjustes atajo) {
     ajustes_ = aplica_atajo(ajustes_, atajo);
     vista_.pon_formas(ajustes_.formas);
@@ -894,8 +923,8 @@ bool MaquinaSdl::atiende_boton(const SDL_MouseButtonEvent& e) {
 }
 
 void MaquinaSdl::alterna_pantalla_completa() {
-    const bool completa = (SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    completa_pedida_ = !completa_pedida_;
+    SDL_SetWindowFullscreen(ventana_, completa_pedida_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     repintar_ = true;
 }
 
