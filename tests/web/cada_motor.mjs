@@ -353,9 +353,10 @@ const EN_TIEMPO_REAL = {
 // pixel's colour; otherwise as ImageMagick's -scale makes it, within 1 a
 // channel), the corner controls off it, and clicks that land on their
 // pixel. At 800 x 600 (4:3) the picture would fill the page, and at 1300 x
-// 1000 its bars are too narrow for them: the corner controls take a strip
-// of 32 CSS pixels first.
-const TAMANOS = { 1: [[800, 600, 32], [1366, 768], [1300, 1000, 32]], 2: [[800, 600, 32], [1440, 900]] };
+// 1000 its bars are too narrow for them, and at 1440 x 900 at 2 narrower
+// than their words on one line: the corner controls take a strip of 32 CSS
+// pixels first.
+const TAMANOS = { 1: [[800, 600, 32], [1366, 768], [1300, 1000, 32]], 2: [[800, 600, 32], [1440, 900, 32]] };
 
 // A click on a picture pixel at a whole CSS pixel inside it, the first one:
 // WebKit's driver takes whole CSS pixels only, and where a picture pixel is

@@ -139,6 +139,8 @@ class PestanaPlaywright extends Pestana {
   suelta() { return this.pagina.mouse.up(); }
   captura() { return this.pagina.screenshot({ scale: 'device' }); }
   async recarga() { await this.pagina.reload(); }
+  // Another address in the same tab, and so in the same storage.
+  async ve_a(direccion) { await this.pagina.goto(direccion); }
   al_frente() { return this.pagina.bringToFront(); }
   async nueva_pestana() { return new PestanaPlaywright(this.motor, await this.pagina.context().newPage()); }
   cierra_pestana() { return this.pagina.close(); }
@@ -151,9 +153,11 @@ async function lanza_chromium({ dpr }) {
     nombre: 'chromium',
     // The service worker is kept out unless asked for, so that a page loads
     // the site as it is on disk.
-    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, trabajador = false } = {}) {
+    // A touch screen (tactil) is a phone's: touch events, a coarse pointer.
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, trabajador = false, tactil = false } = {}) {
       const contexto = await navegador.newContext({ viewport: { width: ancho, height: alto },
-        deviceScaleFactor: d, serviceWorkers: trabajador ? 'allow' : 'block', acceptDownloads: true });
+        deviceScaleFactor: d, serviceWorkers: trabajador ? 'allow' : 'block', acceptDownloads: true,
+        hasTouch: tactil, isMobile: tactil });
       const pagina = await contexto.newPage();
       const p = new PestanaPlaywright('chromium', pagina);
       vigila_errores(p, pagina);
@@ -346,6 +350,10 @@ class PestanaWebDriver extends Pestana {
   async recarga() {
     await this.propia();
     await this.s.pide('POST', '/refresh', {});
+  }
+  async ve_a(direccion) {
+    await this.propia();
+    await this.s.pide('POST', '/url', { url: direccion });
   }
   al_frente() { return this.propia(); }
   // MiniBrowser keeps every tab visible whichever one WebDriver makes

@@ -328,12 +328,13 @@ test('a mouse and keyboard page shows no on-screen keys until a touch comes', as
 // is at least the device pixel ratio and 0.85 of the largest 4:3 size that
 // fits; that size otherwise, its width a multiple of 4. Centred, the
 // origin rounded down.
-function tamano_esperado(ancho, alto, dpr) {
-  const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
+function tamano_esperado(ancho, alto, dpr, franja = 0) {
+  const tira = Math.ceil(franja * dpr);
+  const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr) - tira;
   const M = Math.min(W, Math.floor(4 * H / 3)), k = Math.floor(M / 640);
   const entera = k >= 1 && k >= dpr && 20 * 640 * k >= 17 * M;
   const w = entera ? 640 * k : M - M % 4;
-  return { k: entera ? k : null, dispositivo: w, x: Math.floor((W - w) / 2), y: Math.floor((H - w * 3 / 4) / 2) };
+  return { k: entera ? k : null, dispositivo: w, x: Math.floor((W - w) / 2), y: tira + Math.floor((H - w * 3 / 4) / 2) };
 }
 
 // How the screenshot of the picture's area matches the canvas: pixels whose
@@ -369,29 +370,32 @@ async function mira_captura(pagina, captura, k, zona) {
 }
 
 // A 4:3 page, whose picture would fill it, gives the corner controls a strip
-// of its height first; vista.mjs has those. Here the corner fits a bar.
+// of its height first; vista.mjs has those. Here the corner fits a bar,
+// but for 1440 x 900 at 2 and 1280 x 800 at 3, whose bars of 120 and 107
+// CSS pixels are narrower than the corner's words on one line: a strip of
+// 32 CSS pixels there (franja).
 // Where auto fits rather than taking a whole scale (1366 x 768, 1280 x 720,
 // 800 x 700, a phone), the picture is compared with ImageMagick's -scale
 // instead of pixel for pixel: a device pixel there may mix two picture
 // pixels.
 test('the picture follows the size rule at every size, sharp, and clicks land to the pixel', async () => {
   const casos = [
-    [800, 700, 1], [1280, 720, 1], [1366, 768, 1], [1366, 768, 1.25], [1280, 720, 1.25], [1440, 900, 2],
-    [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1], [1280, 800, 3], [844, 390, 3], [390, 844, 3],
+    [800, 700, 1], [1280, 720, 1], [1366, 768, 1], [1366, 768, 1.25], [1280, 720, 1.25], [1440, 900, 2, 32],
+    [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1], [1280, 800, 3, 32], [844, 390, 3], [390, 844, 3],
     [700, 600, 1],
   ];
   // Just outside the counter's box, then just inside its top-left and
   // bottom-right corners: bomb mode is armed only by the last two.
   const bordes = UN_JUEGO + 'clic 279 50\nespera 0.2\nclic 280 29\nespera 0.2\nclic 401 70\nespera 0.2\n' +
     'clic 400 71\nespera 0.2\ncaptura fuera.png\nclic 280 30\nespera 0.5\ncaptura dentro.png\n';
-  for (const [ancho, alto, dpr] of casos) {
+  for (const [ancho, alto, dpr, franja] of casos) {
     const como = `${ancho}x${alto} at ${dpr}`;
     const { pagina, vistas } = await compara(con_inicio(bordes), { viewport: { width: ancho, height: alto }, dpr });
     assert.ok(!distintas_en(vistas['antes.png'], vistas['fuera.png'], ...CONTADOR), `${como}: a click outside armed it`);
     assert.ok(distintas_en(vistas['fuera.png'], vistas['dentro.png'], ...CONTADOR), `${como}: a click inside did not`);
 
     const r = await pagina.locator('#pantalla').boundingBox();
-    const { k, dispositivo, x, y } = tamano_esperado(ancho, alto, dpr);
+    const { k, dispositivo, x, y } = tamano_esperado(ancho, alto, dpr, franja);
     // Layout positions come in 64ths of a CSS pixel.
     const CASI = 3 / 64;
     assert.ok(Math.abs(r.width * dpr - dispositivo) < CASI, `${como}: ${r.width * dpr} device pixels wide, not ${dispositivo}`);
