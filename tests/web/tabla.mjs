@@ -14,3 +14,12 @@ export function tabla_de_tamanos() {
       return { W: +W, H: +H, r: +r, modo, esperado: { ancho: +ancho, alto: +alto, x: +x, y: +y } };
     });
 }
+
+// The picture in a free area of W x H device pixels at ratio r, in a mode, as
+// the table has it: { ancho, alto, x, y } in device pixels. A size the table
+// lacks is a test's mistake: add its row.
+export function tamano_en(W, H, r, modo = 'auto') {
+  const f = tabla_de_tamanos().find(f => f.W === W && f.H === H && f.r === r && f.modo === modo);
+  if (!f) throw new Error(`tests/datos/tamanos.txt has no row for ${W} ${H} ${r} ${modo}`);
+  return f.esperado;
+}
