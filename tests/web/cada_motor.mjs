@@ -31,7 +31,7 @@ import { sirve } from './navegador.mjs';
 import { ANCHO, ALTO, PALETA, ejecuta, guarda_para_ver, indices_de_png } from './guion.mjs';
 import { lee_png } from './png.mjs';
 import { en_dispositivo, mira_captura, mira_escalado } from './imagen.mjs';
-import { tamano_en } from './tabla.mjs';
+import { tamano_en_la_pagina } from './tabla.mjs';
 import { AJUSTES, abridor } from './ajustes.mjs';
 import { COLUMNAS, FILAS, centro, en_la_pregunta, grupo, reparte, tablero } from './tablero.mjs';
 
@@ -289,9 +289,10 @@ const EN_TIEMPO_REAL = {
 // pixel's colour; otherwise as ImageMagick's -scale makes it, within 1 a
 // channel), the corner controls off it, and clicks that land on their
 // pixel. At 800 x 600 (4:3) the picture would fill the page, and at 1300 x
-// 1000 its bars are too narrow for them: the corner controls take a strip
-// of 32 CSS pixels first.
-const TAMANOS = { 1: [[800, 600, 32], [1366, 768], [1300, 1000, 32]], 2: [[800, 600, 32], [1440, 900]] };
+// 1000 its bars are too narrow for them, and at 1440 x 900 at 2 narrower
+// than their words on one line: the corner controls take a strip of 32 CSS
+// pixels first.
+const TAMANOS = { 1: [[800, 600, 32], [1366, 768], [1300, 1000, 32]], 2: [[800, 600, 32], [1440, 900, 32]] };
 
 // A click on a picture pixel at a whole CSS pixel inside it, the first one:
 // WebKit's driver takes whole CSS pixels only, and where a picture pixel is
@@ -327,11 +328,7 @@ async function prueba_tamanos(motor, dpr) {
       return { x: c.x, y: c.y, ancho: c.width, alto: c.height, dpr: devicePixelRatio, esquina };
     });
     assert.equal(r.dpr, dpr, `${como}: the page's device pixel ratio`);
-    // The free area is the page less the corner controls' strip, where it has one.
-    const tira = Math.ceil((franja ?? 0) * dpr);
-    const esperado = tamano_en(Math.floor(ancho * dpr), Math.floor(alto * dpr) - tira, dpr);
-    const [dispositivo, x, y] = [esperado.ancho, esperado.x, tira + esperado.y];
-    const k = dispositivo % ANCHO === 0 ? dispositivo / ANCHO : null;
+    const { ancho: dispositivo, x, y, k } = tamano_en_la_pagina(ancho, alto, dpr, franja);
     const CASI = 3 / 64;
     assert.ok(Math.abs(r.ancho * dpr - dispositivo) < CASI, `${como}: ${r.ancho * dpr} device pixels wide, not ${dispositivo}`);
     assert.ok(Math.abs(r.alto * 4 - r.ancho * 3) < 4 * CASI, `${como}: not 4:3`);

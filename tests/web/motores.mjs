@@ -27,11 +27,12 @@
 //   a tab: evalua(fn, arg), espera_a(fn, arg, { limite, que }), espera_que(f),
 //     en_marcha(), terminado(), lee_lienzo(), punto(x, y), mueve(x, y),
 //     clic(x, y), tecla(nombre), mueve_a, pulsa, suelta (page points),
-//     pulsa_boton(id), captura() (a PNG), recarga(), oculta(), cierra();
+//     pulsa_boton(id), captura() (a PNG), recarga(), ve_a(direccion),
+//     oculta(), cierra();
 //     errores, what the page reported as errors.
 // Chromium alone gives more, for the tests only Playwright can run:
-//   motor.abre(..., { toque, reloj, huso, perfil })
-//     toque: a touch screen (a phone's hasTouch and isMobile);
+//   motor.abre(..., { tactil, reloj, huso, perfil })
+//     tactil: a touch screen (a phone's hasTouch and isMobile);
 //     reloj: the page's clock installed and paused at that calendar second
 //       (guion.mjs's reloj_parado), for the runner's pixels at a given time;
 //     huso: the page's time zone (an IANA name);
@@ -171,6 +172,8 @@ class PestanaPlaywright extends Pestana {
   suelta() { return this.pagina.mouse.up(); }
   captura() { return this.pagina.screenshot({ scale: 'device' }); }
   async recarga() { await this.pagina.reload(); }
+  // Another address in the same tab, and so in the same storage.
+  async ve_a(direccion) { await this.pagina.goto(direccion); }
   al_frente() { return this.pagina.bringToFront(); }
   async nueva_pestana() { return new PestanaPlaywright(this.motor, await this.pagina.context().newPage()); }
   cierra_pestana() { return this.pagina.close(); }
@@ -184,10 +187,11 @@ async function lanza_chromium({ dpr }) {
     navegador,
     // The service worker is kept out unless asked for, so that a page loads
     // the site as it is on disk.
+    // A touch screen (tactil) is a phone's: touch events, a coarse pointer.
     async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, trabajador = false,
-      toque = false, reloj = null, huso = undefined, perfil = null } = {}) {
+      tactil = false, reloj = null, huso = undefined, perfil = null } = {}) {
       const opciones = { viewport: { width: ancho, height: alto }, deviceScaleFactor: d,
-        hasTouch: toque, isMobile: toque, timezoneId: huso,
+        hasTouch: tactil, isMobile: tactil, timezoneId: huso,
         serviceWorkers: trabajador ? 'allow' : 'block', acceptDownloads: true };
       const contexto = perfil
         ? await chromium.launchPersistentContext(perfil, { ...opciones_de_lanzamiento(), ...opciones })
@@ -261,7 +265,7 @@ async function bajada_en(carpeta, clic) {
 // What only Playwright's Chromium gives; the other engines refuse it rather
 // than run a test that would mean something else there.
 function solo_en_chromium(nombre, opciones) {
-  for (const o of ['toque', 'reloj', 'huso', 'perfil'])
+  for (const o of ['tactil', 'reloj', 'huso', 'perfil'])
     if (opciones[o] !== undefined && opciones[o] !== null && opciones[o] !== false)
       throw new Error(`${nombre}: ${o} is for Chromium only`);
 }
@@ -400,6 +404,10 @@ class PestanaWebDriver extends Pestana {
   async recarga() {
     await this.propia();
     await this.s.pide('POST', '/refresh', {});
+  }
+  async ve_a(direccion) {
+    await this.propia();
+    await this.s.pide('POST', '/url', { url: direccion });
   }
   al_frente() { return this.propia(); }
   // MiniBrowser keeps every tab visible whichever one WebDriver makes

@@ -14,7 +14,7 @@ import { lanza_motor } from './motores.mjs';
 import { sirve } from './navegador.mjs';
 import * as G from './guion.mjs';
 import { en_dispositivo, mira_captura } from './imagen.mjs';
-import { tamano_en } from './tabla.mjs';
+import { tamano_en_la_pagina } from './tabla.mjs';
 // Recording a session and replaying it; its tests run first, with their own browser.
 import './grabacion.mjs';
 // The size rule, the sharp scaling, touch and the pinch.
@@ -46,7 +46,7 @@ after(async () => {
 // every test loads the site as it is on disk.
 async function abre({ viewport = { width: 800, height: 600 }, dpr = 1, toque = false,
   inicio = INICIO, antes = null, direccion = servidor.direccion } = {}) {
-  const p = await motor.abre(direccion, { ancho: viewport.width, alto: viewport.height, dpr, toque,
+  const p = await motor.abre(direccion, { ancho: viewport.width, alto: viewport.height, dpr, tactil: toque,
     reloj: inicio, antes, huso: 'UTC' });
   p.pagina.errores = p.errores;
   return p.pagina;
@@ -316,31 +316,32 @@ test('a mouse and keyboard page shows no on-screen keys until a touch comes', as
 // --- Sizes ---------------------------------------------------------------
 
 // A 4:3 page, whose picture would fill it, gives the corner controls a strip
-// of its height first; vista.mjs has those. Here the corner fits a bar.
+// of its height first; vista.mjs has those. Here the corner fits a bar,
+// but for 1440 x 900 at 2 and 1280 x 800 at 3, whose bars of 120 and 107
+// CSS pixels are narrower than the corner's words on one line: a strip of
+// 32 CSS pixels there (franja).
 // Where auto fits rather than taking a whole scale (1366 x 768, 1280 x 720,
 // 800 x 700, a phone), the picture is compared with ImageMagick's -scale
 // instead of pixel for pixel: a device pixel there may mix two picture
 // pixels.
 test('the picture follows the size rule at every size, sharp, and clicks land to the pixel', async () => {
   const casos = [
-    [800, 700, 1], [1280, 720, 1], [1366, 768, 1], [1366, 768, 1.25], [1280, 720, 1.25], [1440, 900, 2],
-    [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1], [1280, 800, 3], [844, 390, 3], [390, 844, 3],
+    [800, 700, 1], [1280, 720, 1], [1366, 768, 1], [1366, 768, 1.25], [1280, 720, 1.25], [1440, 900, 2, 32],
+    [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1], [1280, 800, 3, 32], [844, 390, 3], [390, 844, 3],
     [700, 600, 1],
   ];
   // Just outside the counter's box, then just inside its top-left and
   // bottom-right corners: bomb mode is armed only by the last two.
   const bordes = UN_JUEGO + 'clic 279 50\nespera 0.2\nclic 280 29\nespera 0.2\nclic 401 70\nespera 0.2\n' +
     'clic 400 71\nespera 0.2\ncaptura fuera.png\nclic 280 30\nespera 0.5\ncaptura dentro.png\n';
-  for (const [ancho, alto, dpr] of casos) {
+  for (const [ancho, alto, dpr, franja] of casos) {
     const como = `${ancho}x${alto} at ${dpr}`;
     const { pagina, vistas } = await compara(con_inicio(bordes), { viewport: { width: ancho, height: alto }, dpr });
     assert.ok(!distintas_en(vistas['antes.png'], vistas['fuera.png'], ...CONTADOR), `${como}: a click outside armed it`);
     assert.ok(distintas_en(vistas['fuera.png'], vistas['dentro.png'], ...CONTADOR), `${como}: a click inside did not`);
 
     const r = await pagina.locator('#pantalla').boundingBox();
-    // The whole page is the free area: the corner fits a bar.
-    const { ancho: dispositivo, x, y } = tamano_en(Math.floor(ancho * dpr), Math.floor(alto * dpr), dpr);
-    const k = dispositivo % G.ANCHO === 0 ? dispositivo / G.ANCHO : null;
+    const { ancho: dispositivo, x, y, k } = tamano_en_la_pagina(ancho, alto, dpr, franja);
     // Layout positions come in 64ths of a CSS pixel.
     const CASI = 3 / 64;
     assert.ok(Math.abs(r.width * dpr - dispositivo) < CASI, `${como}: ${r.width * dpr} device pixels wide, not ${dispositivo}`);

@@ -34,7 +34,7 @@ after(async () => {
 // a Playwright page.
 async function abre({ viewport = TELEFONO, dpr = 3, toque = true, modo = null } = {}) {
   const p = await motor.abre(servidor.direccion + '?prueba', { ancho: viewport.width, alto: viewport.height,
-    dpr, toque, reloj: INICIO, huso: 'UTC' });
+    dpr, tactil: toque, reloj: INICIO, huso: 'UTC' });
   const pagina = p.pagina;
   pagina.errores = p.errores;
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha',
