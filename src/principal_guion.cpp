@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 #include "juego/procesos.h"
 #include "plataforma/ajustes.h"
+#include "plataforma/narrador.h"
 #include "plataforma/texto_visible.h"
 #include "plataforma/virtual/guion.h"
 #include "plataforma/virtual/png.h"
@@ -35,6 +37,8 @@ constexpr std::size_t GUION_MAXIMO = 64 * 1024 * 1024;
 struct Opciones {
     std::optional<bool> formas;
     const char* carpeta = ".";
+    // The narration's file; empty for standard output.
+    std::optional<std::string_view> narracion;
     const char* guion = nullptr;
 };
 
@@ -58,10 +62,17 @@ constexpr Opcion OPCIONES[] = {
          o.carpeta = valor;
          return *valor != '\0';
      }},
+    {"--narracion", false,
+     [](Opciones& o, const char* valor) {
+         o.narracion = valor != nullptr ? valor : "";
+         return valor == nullptr || *valor != '\0';
+     }},
 };
 
 int uso(const char* programa) {
-    std::fprintf(stderr, "uso: %s [--formas[=si|no]] [--carpeta CARPETA] GUION\n", programa);
+    std::fprintf(stderr,
+                 "uso: %s [--formas[=si|no]] [--carpeta CARPETA] [--narracion[=FICHERO]] GUION\n",
+                 programa);
     return ESTADO_DE_USO;
 }
 
@@ -131,16 +142,27 @@ std::optional<std::string> lee_guion(const char* ruta) {
     return texto;
 }
 
+bool tiene_una_parte_que_sube(std::string_view ruta) {
+    for (std::size_t desde = 0; desde <= ruta.size();) {
+        const std::size_t barra = std::min(ruta.find('/', desde), ruta.size());
+        if (ruta.substr(desde, barra - desde) == "..") return true;
+        desde = barra + 1;
+    }
+    return false;
+}
+
+// A file of the narration stays below the folder the runner works in: a
+// relative path that never climbs out of it.
+bool ruta_permitida(std::string_view ruta) {
+    return !ruta.empty() && !ruta.starts_with('/') && !tiene_una_parte_que_sube(ruta);
+}
+
 // What is wrong with a capture's name, if anything: it must stay beneath
 // the folder and be a picture's.
 std::optional<std::string> falta_de_la_captura(std::string_view nombre) {
     if (nombre.starts_with('/')) return "el nombre no es relativo";
     if (!nombre.ends_with(".png")) return "el nombre no acaba en .png";
-    for (std::size_t desde = 0; desde <= nombre.size();) {
-        const std::size_t barra = std::min(nombre.find('/', desde), nombre.size());
-        if (nombre.substr(desde, barra - desde) == "..") return "el nombre tiene una parte '..'";
-        desde = barra + 1;
-    }
+    if (tiene_una_parte_que_sube(nombre)) return "el nombre tiene una parte '..'";
     if (nombre.starts_with('.')) return "el nombre empieza por un punto";
     return std::nullopt;
 }
@@ -231,6 +253,20 @@ void traza_si_se_pide(plataforma::MaquinaVirtual& m) {
     });
 }
 
+struct CierraFichero {
+    void operator()(std::FILE* f) const {
+        if (f != nullptr && f != stdout) std::fclose(f);
+    }
+};
+
+// One line a message: the machine's clock in seconds, to the millisecond,
+// and the text.
+void escribe_mensaje(std::FILE* salida, const plataforma::Mensaje& m) {
+    std::fprintf(salida, "%lld.%03lld %s\n", static_cast<long long>(m.us / 1'000'000),
+                 static_cast<long long>(m.us / 1'000 % 1'000), m.texto.c_str());
+    std::fflush(salida);
+}
+
 // Read and checked, or nothing, said on standard error.
 std::optional<plataforma::Guion> prepara_guion(const Opciones& opciones) {
     const char* ruta = opciones.guion;
@@ -274,6 +310,11 @@ int main(int argc, char* argv[]) {
     const char* nombre = argc > 0 ? argv[0] : "colorines-guion";
     const auto opciones = lee_opciones(argc, argv);
     if (!opciones) return uso(nombre);
+    if (opciones->narracion && !opciones->narracion->empty() &&
+        !ruta_permitida(*opciones->narracion)) {
+        std::fprintf(stderr, "%s: la narracion va a un fichero de esta carpeta\n", nombre);
+        return ESTADO_DE_USO;
+    }
     const int carpeta = ::open(opciones->carpeta, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (carpeta < 0) {
         std::fprintf(stderr, "%s: no se puede abrir la carpeta\n", opciones->carpeta);
@@ -281,6 +322,20 @@ int main(int argc, char* argv[]) {
     }
     const auto guion = prepara_guion(*opciones);
     if (!guion) return plataforma::ESTADO_GUION_MALO;
+
+    std::unique_ptr<std::FILE, CierraFichero> salida;
+    std::unique_ptr<plataforma::Narrador> narrador;
+    if (opciones->narracion) {
+        const std::string_view ruta = *opciones->narracion;
+        salida.reset(ruta.empty() ? stdout : std::fopen(std::string(ruta).c_str(), "w"));
+        if (!salida) {
+            std::fprintf(stderr, "%s: no se pudo escribir la narracion\n", nombre);
+            return ESTADO_DE_USO;
+        }
+        narrador = std::make_unique<plataforma::Narrador>(
+            programa::escena_del_juego(),
+            [f = salida.get()](const plataforma::Mensaje& m) { escribe_mensaje(f, m); });
+    }
 
     Capturas capturas(carpeta);
     plataforma::Ejecucion ejecucion;
