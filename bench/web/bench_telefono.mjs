@@ -19,7 +19,7 @@
 //   scaler    the whole view scaled by the module in the page against the
 //             native scaler (build/bench/bench_escalado) at the same size
 //             (goal: 2x)
-//   node bench/web/bench_telefono.mjs SITIO [BENCH_ESCALADO]
+//   node bench/web/bench_telefono.mjs SITIO [BENCH_ESCALADO [gestures load scaler]]
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -30,6 +30,7 @@ import { opciones_de_lanzamiento, sirve } from '../../tests/web/navegador.mjs';
 
 const sitio = resolve(process.argv[2] || 'build-web/sitio');
 const escalado_nativo = resolve(process.argv[3] || 'build/bench/bench_escalado');
+const partes = process.argv.length > 4 ? new Set(process.argv.slice(4)) : new Set(['gestures', 'load', 'scaler']);
 const TELEFONO = { width: 844, height: 390 };
 const GIRADO = { width: 390, height: 844 };
 const FRENO = 4;
@@ -311,6 +312,17 @@ const desnuda = await sirve(referencia);
 const navegador = await chromium.launch(opciones_de_lanzamiento());
 try {
   console.log(`phone (844 x 390 at 3, touch, processor slowed ${FRENO} times; beside a bare page that uses a CSS transform):`);
+  if (partes.has('gestures')) await gestos_y_toques();
+  if (partes.has('load')) await cargas();
+  if (partes.has('scaler')) await escalados();
+} finally {
+  await navegador.close();
+  await servidor.para();
+  await desnuda.para();
+  rmSync(referencia, { recursive: true, force: true });
+}
+
+async function gestos_y_toques() {
   const juego = await abre(navegador, servidor.direccion, FRENO);
   const nuestros = await gestos(juego);
   const nuestros_toques = await toques(juego, true);
@@ -334,7 +346,9 @@ try {
     Object.entries(nombres).map(([k, n]) => `${n}: ${largas(nuestros[k].largas)}`).join('; ') +
     `   (bare: load ${largas(suyas_en_la_carga)}; ` + Object.entries(nombres).map(([k, n]) => `${n} ${largas(suyos[k].largas)}`).join(', ') + ')' +
     `   (goal none: ${meta(todas.every(v => v.length === 0))})`);
+}
 
+async function cargas() {
   for (const freno of [FRENO, 1]) {
     const a = [], b = [];
     for (let i = 0; i < 7; i++) {
@@ -348,7 +362,9 @@ try {
     console.log(`  load x${freno}  colorines ${ms(ma)}, bare ${ms(mb)}: ${(ma / mb).toFixed(2)}x` +
       `   (runs ${a.map(v => v.toFixed(0)).join(' ')} / ${b.map(v => v.toFixed(0)).join(' ')})   (goal <= 1.2x: ${meta(ma / mb <= 1.2)})`);
   }
+}
 
+async function escalados() {
   const tamanos = [[1024, 768], [1440, 1080], [2880, 2160]];
   const en_pagina = await escalado_en_la_pagina(navegador, servidor.direccion, tamanos);
   const nativo = escalado_nativo_de();
@@ -357,9 +373,4 @@ try {
     console.log(`  whole view ${k.padEnd(9)} page ${ms(a)}, native ${ms(b)}: ` +
       (b ? `${(a / b).toFixed(2)}x   (goal <= 2x: ${meta(a / b <= 2)})` : 'no native figure (build/bench/bench_escalado)'));
   }
-} finally {
-  await navegador.close();
-  await servidor.para();
-  await desnuda.para();
-  rmSync(referencia, { recursive: true, force: true });
 }
