@@ -31,11 +31,14 @@ plataforma::ConfiguracionSdl configuracion(const programa::Ordenes& ordenes) {
         for (const std::string& aviso : leidos.avisos)
             avisa(aviso);
         c.ajustes = leidos.ajustes;
-        c.al_cambiar_ajustes = [ruta = *ruta](const plataforma::Ajustes& ajustes) {
-            if (const auto fallo = programa::guarda_fichero_de_ajustes(ruta, ajustes))
-                avisa(*fallo);
-        };
     }
+    // A key saves the one setting it changed: what the command line set for
+    // this run stays out of the file.
+    c.al_cambiar_ajustes =
+        [guarda = programa::GuardaDeAjustes(ruta)](const plataforma::Ajustes& ajustes,
+                                                   plataforma::AtajoDeAjustes cambiado) mutable {
+            if (const auto aviso = guarda.guarda(ajustes, cambiado)) avisa(*aviso);
+        };
     if (ordenes.escala) c.ajustes.escala = *ordenes.escala;
     if (ordenes.formas) c.ajustes.formas = *ordenes.formas;
     if (ordenes.teclado) c.ajustes.teclado = *ordenes.teclado;

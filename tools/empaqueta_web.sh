@@ -29,8 +29,12 @@ compacta_js() { esbuild --log-level=warning --minify --target=es2017 "$@"; }
 compacta_css() { esbuild --log-level=warning --minify --loader=css < "$1"; }
 
 cp "$construccion/colorines.wasm" "$nuevo/"
-# The page's script goes after emscripten's, in one file: one request
-# fewer, and the two compress better together (some 250 bytes) than apart.
+# The page's script is the ES modules of web/, from web/arranque.js on,
+# bundled by esbuild into one function that runs at once: their names are
+# then local names of that function, which the minifier shortens.
+esbuild --log-level=warning --bundle --format=iife --target=es2017 "$web/arranque.js" > "$nuevo/pagina.js"
+# It goes after emscripten's, in one file: one request fewer, and the two
+# compress better together (some 250 bytes) than apart.
 # Emscripten ends its script by handing Colorines to a module loader, CommonJS
 # or AMD; a page has neither, and with them defined as absent esbuild leaves
 # that tail out (a name only, never a local variable of the same name).
@@ -40,9 +44,10 @@ cp "$construccion/colorines.wasm" "$nuevo/"
 # main thread, they held it back some 3 ms. Other engines read a comment.
 {
     echo '//# allFunctionsCalledOnLoad'
-    cat "$construccion/colorines.js" "$web/pagina.js" |
+    cat "$construccion/colorines.js" "$nuevo/pagina.js" |
         compacta_js --define:exports=undefined --define:define=undefined
 } > "$nuevo/colorines.js"
+rm "$nuevo/pagina.js"
 # The style goes into the page itself: a stylesheet of its own holds the
 # first frame until it arrives, and that frame, with the page's first
 # layout, then falls on the way to the first picture instead of in the wait

@@ -638,10 +638,19 @@ void floodfill(int x, int y, int borde) {
     Relleno(l.fila(0), color_de(borde), grafico.relleno).desde(x, y);
 }
 
+namespace {
+LectorDeTextos lector_de_textos = nullptr;
+} // namespace
+
+void pon_lector_de_textos(LectorDeTextos lector) {
+    lector_de_textos = lector;
+}
+
 void outtextxy(int x, int y, const char* texto) {
     const Lienzo l;
     if (!texto) return;
     const std::uint8_t c = grafico.color;
+    if (lector_de_textos != nullptr) lector_de_textos(x, y, c, texto);
     Coord cx = x;
     for (const char* s = texto; *s && cx < ANCHO; ++s, cx += 8) {
         if (cx + 8 <= 0) continue;

@@ -37,4 +37,11 @@ void outtextxy(int x, int y, const char* texto);
 // Not part of the classic interface, but every test needs it.
 int getpixel(int x, int y);
 
+// Not part of it either: whoever reads the screen aloud is told of every text
+// as it is drawn, where, in which colour and in which bytes, so that it can
+// tell the text again from the picture while the picture shows it. None by
+// default.
+using LectorDeTextos = void (*)(int x, int y, int color, const char* texto);
+void pon_lector_de_textos(LectorDeTextos lector);
+
 } // namespace plataforma

@@ -53,6 +53,8 @@ Estado& estado() {
     return e;
 }
 
+Testigo* testigo = nullptr;
+
 bool hay_que_presentar() {
     auto& e = estado();
     if (!e.pantalla.abierta) return false;
@@ -67,6 +69,7 @@ void presenta_si_hace_falta() {
     e.tick_presentado = tick_de(e.maquina->reloj_us());
     ++e.presentados;
     e.maquina->presenta(e.pantalla.pixeles, e.puntero_presentado);
+    if (testigo != nullptr) testigo->presentado(e.pantalla.pixeles, e.maquina->reloj_us());
 }
 
 // Everything a poll's caller can tell apart: its input, its picture, and
@@ -184,6 +187,10 @@ void DriverRaton::mueve(int x, int y) {
 
 void DriverRaton::cambia_botones(std::uint16_t botones) {
     if (botones == actual_.botones) return;
+    if ((botones & ~actual_.botones & BOTON_IZQUIERDO) != 0) {
+        ++pulsaciones_;
+        ultima_pulsacion_ = {actual_.x, actual_.y, botones};
+    }
     actual_.botones = botones;
     if (cuantos_ == CAPACIDAD) {
         // A full queue keeps its oldest changes; the newest state still shows
@@ -284,12 +291,18 @@ void punto_de_espera(Sondeo que) {
     m.recoge_entrada();
     if (const auto presenta = m.presentacion_dictada()) {
         if (*presenta) presenta_si_hace_falta();
-        return;
+    } else {
+        // Input that came within the frame of the last present holds a
+        // changed picture back: a replay must know, since the game may draw
+        // again first.
+        const bool retenida = sondea_al_ritmo_del_reloj(que);
+        graba_tras_el_sondeo(que, retenida);
     }
-    // Input that came within the frame of the last present holds a changed
-    // picture back: a replay must know, since the game may draw again first.
-    const bool retenida = sondea_al_ritmo_del_reloj(que);
-    graba_tras_el_sondeo(que, retenida);
+    if (testigo != nullptr) testigo->sondeado(m.reloj_us());
+}
+
+void pon_testigo(Testigo* t) {
+    testigo = t;
 }
 
 std::int64_t fotogramas_presentados() {

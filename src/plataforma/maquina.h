@@ -112,6 +112,10 @@ class DriverRaton {
     // How many times the pointer has changed place: a pointer seen in the
     // same place may still have moved and come back.
     std::int64_t movimientos() const { return movimientos_; }
+    // How many times the left button has gone down, and where it last did:
+    // a press and its release between two looks are still one click seen.
+    std::int64_t pulsaciones() const { return pulsaciones_; }
+    Lectura ultima_pulsacion() const { return ultima_pulsacion_; }
 
   private:
     int contador_ = -1;
@@ -121,6 +125,8 @@ class DriverRaton {
     std::size_t cuantos_ = 0;
     std::int64_t lecturas_ = 0;
     std::int64_t movimientos_ = 0;
+    std::int64_t pulsaciones_ = 0;
+    Lectura ultima_pulsacion_{};
 };
 DriverRaton& raton();
 
@@ -194,6 +200,19 @@ void cuenta_lectura_del_reloj();
 // A checksum of a picture, the same on every machine, so that two runs can be
 // compared frame by frame.
 std::uint64_t suma_de_pixeles(const Pixeles& pixeles);
+
+// Watches what the player is shown, for a narrator: every picture as it is
+// presented, and every poll, where input has just come in. It reads and
+// never changes anything the game or the machine sees. It outlives the
+// machines: installing one leaves it in place.
+class Testigo {
+  public:
+    virtual ~Testigo() = default;
+    virtual void presentado(const Pixeles& pixeles, std::int64_t us) = 0;
+    virtual void sondeado(std::int64_t us) = 0;
+};
+// None by default; null takes it away.
+void pon_testigo(Testigo* testigo);
 
 // Graphics state reset, called by instala_maquina.
 void reinicia_graficos();

@@ -17,4 +17,15 @@ plataforma::Tablero tablero_del_juego() {
     return t;
 }
 
+plataforma::Escena escena_del_juego() {
+    plataforma::Escena e;
+    e.tablero = tablero_del_juego();
+    // The dial around (200, 50): its light red face holds the hand, which
+    // reaches 18 pixels out, inside the ticks from 21 on; it steps 10
+    // degrees clockwise every 5 seconds and points right when the time is
+    // out.
+    e.esfera = {{200, 50}, 20, 12, 10, 5};
+    return e;
+}
+
 } // namespace programa

@@ -4,10 +4,13 @@
 // the game's pictures.
 #pragma once
 
+#include "plataforma/narrador.h"
 #include "plataforma/tablero.h"
 
 namespace programa {
 
 plataforma::Tablero tablero_del_juego();
+// The board and the countdown dial, for the narrator.
+plataforma::Escena escena_del_juego();
 
 } // namespace programa

@@ -12,11 +12,10 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, openSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { createServer } from 'node:net';
 
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
-import { opciones_de_lanzamiento } from './navegador.mjs';
+import { opciones_de_lanzamiento, puerto_libre, termina } from './navegador.mjs';
 import { ANCHO, ALTO, PALETA } from './guion.mjs';
 
 export const MOTORES = ['chromium', 'firefox', 'webkit'];
@@ -217,6 +216,10 @@ async function bajada_en(carpeta, clic) {
 async function lanza_firefox({ dpr }) {
   const perfil = mkdtempSync(join(tmpdir(), 'colorines-firefox-'));
   const bajadas = mkdtempSync(join(tmpdir(), 'colorines-firefox-bajadas-'));
+  const borra = () => {
+    rmSync(perfil, { recursive: true, force: true });
+    rmSync(bajadas, { recursive: true, force: true });
+  };
   const navegador = await puppeteer.launch({
     browser: 'firefox', executablePath: process.env.COLORINES_FIREFOX || '/usr/bin/firefox-esr',
     headless: true, userDataDir: perfil,
@@ -226,7 +229,7 @@ async function lanza_firefox({ dpr }) {
       'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
       'browser.download.start_downloads_in_tmp_dir': false,
     },
-  });
+  }).catch(e => { borra(); throw e; });
   return {
     nombre: 'firefox',
     navegador,
@@ -241,9 +244,11 @@ async function lanza_firefox({ dpr }) {
     },
     descarga: (p, clic) => bajada_en(bajadas, clic),
     async cierra() {
-      await navegador.close();
-      rmSync(perfil, { recursive: true, force: true });
-      rmSync(bajadas, { recursive: true, force: true });
+      try {
+        await navegador.close();
+      } finally {
+        borra();
+      }
     },
   };
 }
@@ -257,14 +262,6 @@ const TECLAS_W3C = { Shift: '\ue008', Escape: '\ue00c', Enter: '\ue007', Backspa
   Control: '\ue009', Alt: '\ue00a', Meta: '\ue03d', ' ': ' ',
   F1: '\ue031', F2: '\ue032', F3: '\ue033', F4: '\ue034', F5: '\ue035', F11: '\ue03b', F12: '\ue03c' };
 
-function puerto_libre() {
-  return new Promise((bien, mal) => {
-    const s = createServer();
-    s.once('error', mal);
-    s.listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => bien(port)); });
-  });
-}
-
 // A display of its own for MiniBrowser; given by its number once it is up.
 async function xvfb() {
   const listo = join(mkdtempSync(join(tmpdir(), 'colorines-xvfb-')), 'listo');
@@ -272,15 +269,16 @@ async function xvfb() {
   const fd = openSync(listo, 'w');
   const proceso = spawn('Xvfb', ['-screen', '0', '3000x2000x24', '-nolisten', 'tcp', '-noreset', '-displayfd', '3'],
     { stdio: ['ignore', 'ignore', 'ignore', fd] });
-  for (let i = 0; i < 100; i++) {
-    const n = readFileSync(listo, 'utf8').trim();
-    if (n) {
-      rmSync(dirname(listo), { recursive: true, force: true });
-      return { pantalla: `:${n}`, proceso };
+  try {
+    for (let i = 0; i < 100 && proceso.exitCode === null; i++) {
+      const n = readFileSync(listo, 'utf8').trim();
+      if (n) return { pantalla: `:${n}`, proceso };
+      await espera_ms(50);
     }
-    await espera_ms(50);
+  } finally {
+    rmSync(dirname(listo), { recursive: true, force: true });
   }
-  proceso.kill();
+  await termina(proceso);
   throw new Error('Xvfb did not start');
 }
 
@@ -366,8 +364,8 @@ class PestanaWebDriver extends Pestana {
 
 async function lanza_webkit({ dpr }) {
   if (dpr !== Math.round(dpr)) throw new Error('webkit: GDK_SCALE takes whole device pixel ratios only');
-  const x = await xvfb();
   const puerto = await puerto_libre();
+  const x = await xvfb();
   const casa = mkdtempSync(join(tmpdir(), 'colorines-webkit-'));
   const driver = spawn(process.env.COLORINES_WEBKITWEBDRIVER || 'WebKitWebDriver', [`--port=${puerto}`], {
     stdio: 'ignore',
@@ -377,26 +375,38 @@ async function lanza_webkit({ dpr }) {
   // A run cut short leaves neither behind.
   const deja = () => { driver.kill(); x.proceso.kill(); };
   process.once('exit', deja);
+  const para = async () => {
+    process.removeListener('exit', deja);
+    await termina(driver);
+    await termina(x.proceso);
+    rmSync(casa, { recursive: true, force: true });
+  };
   const raiz = `http://127.0.0.1:${puerto}`;
-  let sesion = null;
-  for (let i = 0; i < 100 && !sesion; i++) {
-    try {
-      const r = await fetch(raiz + '/session', {
-        method: 'POST', headers: { 'content-type': 'application/json' },
-        body: JSON.stringify({ capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
-          'webkitgtk:browserOptions': { binary: process.env.COLORINES_MINIBROWSER ||
-            '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] } } } }),
-      });
-      const j = await r.json();
-      if (!r.ok) throw new Error(`webkit: no session: ${JSON.stringify(j.value)}`);
-      sesion = new SesionWebDriver(`${raiz}/session/${j.value.sessionId}`);
-    } catch (e) {
-      if (e.message.startsWith('webkit:')) throw e;
-      await espera_ms(50);
+  let sesion = null, primera;
+  try {
+    for (let i = 0; i < 100 && !sesion; i++) {
+      try {
+        const r = await fetch(raiz + '/session', {
+          method: 'POST', headers: { 'content-type': 'application/json' }, signal: AbortSignal.timeout(60000),
+          body: JSON.stringify({ capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary: process.env.COLORINES_MINIBROWSER ||
+              '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] } } } }),
+        });
+        const j = await r.json();
+        if (!r.ok) throw new Error(`webkit: no session: ${JSON.stringify(j.value)}`);
+        sesion = new SesionWebDriver(`${raiz}/session/${j.value.sessionId}`);
+      } catch (e) {
+        if (e.message.startsWith('webkit:') || e.name === 'TimeoutError') throw e;
+        await espera_ms(50);
+      }
     }
+    if (!sesion) throw new Error('webkit: WebKitWebDriver did not answer');
+    primera = await sesion.pide('GET', '/window');
+  } catch (e) {
+    // The driver and the display are the caller's only once the engine is.
+    await para();
+    throw e;
   }
-  if (!sesion) throw new Error('webkit: WebKitWebDriver did not answer');
-  const primera = await sesion.pide('GET', '/window');
   return {
     nombre: 'webkit',
     casa,
@@ -430,11 +440,8 @@ async function lanza_webkit({ dpr }) {
     // MiniBrowser saves a download, unasked, under the driver's $HOME.
     descarga: (p, clic) => bajada_en(casa, clic),
     async cierra() {
-      process.removeListener('exit', deja);
       await sesion.pide('DELETE', '').catch(() => {});
-      await new Promise(r => { driver.once('exit', r); driver.kill(); });
-      await new Promise(r => { x.proceso.once('exit', r); x.proceso.kill(); });
-      rmSync(casa, { recursive: true, force: true });
+      await para();
     },
   };
 }

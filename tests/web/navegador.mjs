@@ -38,21 +38,34 @@ export function puerto_libre() {
   });
 }
 
+// Stops a process a test started, and gives once it is gone: SIGTERM, then
+// SIGKILL if it is still there a few seconds later. One that has ended
+// already is gone at once (its exit event came before).
+export function termina(proceso) {
+  if (proceso.exitCode !== null || proceso.signalCode !== null) return Promise.resolve();
+  return new Promise(bien => {
+    const duro = setTimeout(() => proceso.kill('SIGKILL'), 5000);
+    proceso.once('exit', () => { clearTimeout(duro); bien(); });
+    proceso.kill();
+  });
+}
+
 // Serves a folder; gives its address and a way to stop it.
 export async function sirve(carpeta) {
   const puerto = await puerto_libre();
   const servidor = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', carpeta, String(puerto)],
-    { stdio: ['ignore', 'ignore', 'pipe'] });
+    { stdio: ['ignore', 'ignore', 'ignore'] });
   const direccion = `http://127.0.0.1:${puerto}/`;
-  for (let i = 0; i < 100; i++) {
+  for (let i = 0; ; i++) {
     try {
       const r = await fetch(direccion);
       if (r.ok) break;
     } catch { /* not up yet */ }
+    if (i === 100 || servidor.exitCode !== null) {
+      await termina(servidor);
+      throw new Error(`the server of ${carpeta} did not answer on ${direccion}`);
+    }
     await new Promise(r => setTimeout(r, 50));
   }
-  return {
-    direccion,
-    para: () => new Promise(r => { servidor.once('exit', r); servidor.kill(); })
-  };
+  return { direccion, para: () => termina(servidor) };
 }

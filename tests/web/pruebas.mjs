@@ -492,11 +492,12 @@ async function pintada(pagina) {
 test('after one visit it plays offline, it is installable, and a new build runs at the next load', async () => {
   const trabajo = mkdtempSync(join(tmpdir(), 'colorines-sitio-'));
   const servido = join(trabajo, 'servido');
-  cpSync(sitio, servido, { recursive: true });
-  const otro = await sirve(servido);
+  let otro = null, contexto = null;
   try {
+    cpSync(sitio, servido, { recursive: true });
+    otro = await sirve(servido);
     // A profile of its own: Chromium installs nothing from an incognito one.
-    const contexto = await chromium.launchPersistentContext(join(trabajo, 'perfil'),
+    contexto = await chromium.launchPersistentContext(join(trabajo, 'perfil'),
       { ...opciones_de_lanzamiento(), viewport: { width: 800, height: 600 } });
     const pagina = contexto.pages()[0] || await contexto.newPage();
     await pagina.goto(otro.direccion);
@@ -531,9 +532,10 @@ test('after one visit it plays offline, it is installable, and a new build runs 
     const pedidos = await pagina.evaluate(() => performance.getEntriesByType('resource').map(e => e.name));
     for (const p of pedidos.filter(n => /\/(colorines|pagina)\.(js|wasm)|estilo\.css/.test(n)))
       assert.ok(p.endsWith(`?v=${id}`), `${p} is not of the new build`);
-    await contexto.close();
   } finally {
-    await otro.para();
+    // Its own browser: left open, it would keep the suite from ending.
+    await contexto?.close();
+    await otro?.para();
     rmSync(trabajo, { recursive: true, force: true });
   }
 });

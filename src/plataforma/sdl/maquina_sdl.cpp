@@ -832,7 +832,7 @@ void MaquinaSdl::atiende_atajo(AtajoDeAjustes atajo) {
     puntero_de_teclado_.activa(ajustes_.teclado);
     pon_modo(ajustes_.escala);
     redibujar_ = true;
-    if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_);
+    if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_, atajo);
 }
 
 void MaquinaSdl::atiende_texto(const char* texto) {
