@@ -8,3 +8,11 @@ bench-telefono: deps-web-pruebas web build
 	timeout 900 node bench/web/bench_telefono.mjs $(WEB_SITIO) build/bench/bench_escalado
 
 bench: bench-telefono
+
+# After a gesture the picture is sharp again, by the size rule, by the next
+# frame (tests/web/nitidez.mjs); part of make test.
+.PHONY: prueba-nitidez
+prueba-nitidez: deps-web-pruebas web
+	timeout 300 node --test --test-timeout=240000 tests/web/nitidez.mjs $(WEB_SITIO)
+
+PRUEBAS_EXTRA += prueba-nitidez
