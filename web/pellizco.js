@@ -1,6 +1,7 @@
-// Two fingers zoom the picture and pan it; the browser's own zoom is off on
-// the whole page, so a pinch anywhere zooms the picture alone.
-import { ANCHO, consola } from './elementos.js';
+// Two fingers on the picture zoom it and pan it, and the page stays as it
+// is (the picture's touch-action is none); anywhere else a pinch, Ctrl and
+// the wheel or Ctrl and + zoom the page, as on any page.
+import { ANCHO, consola, lienzo } from './elementos.js';
 import { programa } from './arranque.js';
 import { area, dpr, en_escena, encuadre, pon_zoom, zoom } from './medida.js';
 import { ultima } from './vista.js';
@@ -53,10 +54,6 @@ function sujeta(origen, tamano, desde, espacio) {
   return Math.min(desde, Math.max(desde + espacio - tamano, origen));
 }
 
-// No double tap zooms either.
-document.addEventListener('gesturestart', e => { e.preventDefault(); });
-document.addEventListener('dblclick', e => { e.preventDefault(); });
-document.addEventListener('touchmove', e => {
-  if (e.touches.length > 1) e.preventDefault();
-}, { passive: false });
-window.addEventListener('wheel', e => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
+// Safari's gesture events come beside the touches: on the picture they are
+// the game's.
+lienzo.addEventListener('gesturestart', e => { e.preventDefault(); });

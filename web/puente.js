@@ -50,5 +50,10 @@ export function adopta(m) {
     // A cell's side, in picture pixels, once the program has described
     // its board.
     lado: () => (m._colorines_tablero(), tablero[2]),
+    // The board's rectangle, in picture pixels.
+    tablero() {
+      m._colorines_tablero();
+      return { x: tablero[0], y: tablero[1], ancho: tablero[2] * tablero[3], alto: tablero[2] * tablero[4] };
+    },
   };
 }
