@@ -6,7 +6,7 @@
 # trace says it did, with no word of a departure, and its final picture must
 # show the shapes as the window did.
 #   prueba_grabacion_ventana.sh COLORINES COLORINES_GUION CAPTURA_VENTANA esc|cierre
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 FINAL=$4
 REAL=$JUEGO
