@@ -2,7 +2,7 @@
 # with the keyboard as a pointer it frames the cell the arrows put the
 # pointer on, and the counter box whole, until the mouse moves.
 #   prueba_marcador.sh COLORINES CAPTURA_VENTANA
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$2"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$2"
 REAL=$JUEGO
 
 JUEGO=$TRABAJO/juego.sh
