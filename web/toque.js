@@ -22,10 +22,10 @@ export let apunta = null;
 // program that has ended, or the console, has no picture to aim at.
 const puede_apuntar = () => programa !== null && consola.hidden && puntero_visible;
 
-// Controls keep their own touches: a finger on a key or a button is no
-// aim and no pinch.
+// Controls keep their own touches: a finger on a key, a button or the
+// corner (over the zoomed picture too) is no aim and no pinch.
 const es_de_un_control = e =>
-  e.target instanceof Element && e.target.closest('button, a, #teclas, #fin') !== null;
+  e.target instanceof Element && e.target.closest('button, a, #teclas, #fin, #esquina, #ajustes') !== null;
 
 export function apunta_a(cx, cy) {
   const p = en_la_imagen(cx, cy);
