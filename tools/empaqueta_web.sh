@@ -58,6 +58,9 @@ huella=$(printf '%s' "$estilo" | openssl dgst -sha256 -binary | base64)
 for lado in 48 64 128 192 256 512; do
     cp "$nuevo.iconos/${lado}x${lado}/colorines.png" "$nuevo/iconos/colorines-$lado.png"
 done
+# The icon a launcher cuts to its own shape, the cells in its safe circle.
+"$icono" --enmascarable "$nuevo.iconos" 512
+cp "$nuevo.iconos/512x512/colorines.png" "$nuevo/iconos/colorines-enmascarable-512.png"
 "$fuentes/tools/licencia_web.sh" "$licencia" > "$nuevo/LICENCIA.txt"
 
 # The digest covers the version and the templates too, so a change to the
@@ -69,7 +72,7 @@ id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm iconos/*.
 ficheros=$(cd "$nuevo" && {
     echo "./"
     for f in colorines.js colorines.wasm manifest.webmanifest; do echo "$f?v=$id"; done
-    printf "iconos/colorines-%s.png\n" 48 192 512
+    printf "iconos/colorines-%s.png\n" 48 192 512 enmascarable-512
     echo LICENCIA.txt
 } | sed 's/.*/  "&",/')
 

@@ -532,6 +532,8 @@ std::string carpeta_rapida() {
 
 // Ends the process: a child of the test must not run the test's own exit.
 [[noreturn]] void guarda_muchas_veces(const std::string& ruta, AtajoDeAjustes ajuste, int veces) {
+    // A save that waits for ever on the lock ends the child, and fails the test.
+    ::alarm(60);
     for (int i = 0; i < veces; ++i) {
         // Every other value, so that each save changes the file.
         const Ajustes a =
@@ -554,7 +556,9 @@ TEST(CarreraDeAjustes, DosQueGuardanALaVezNoSePisanYQuienLeeVeFicherosEnteros) {
     const std::string ruta = carpeta + "/colorines/ajustes";
     escribe(ruta, "# mío\nformas no\nescala auto\n");
     for (const AtajoDeAjustes ajuste : {AtajoDeAjustes::formas, AtajoDeAjustes::escala}) {
-        if (::fork() == 0) guarda_muchas_veces(ruta, ajuste, VECES);
+        const pid_t hijo = ::fork();
+        ASSERT_NE(hijo, -1);
+        if (hijo == 0) guarda_muchas_veces(ruta, ajuste, VECES);
     }
     // The texts read that were not a whole file.
     std::vector<std::string> vistos;
