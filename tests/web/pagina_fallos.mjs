@@ -228,7 +228,6 @@ const EN_CADA_MOTOR = {
   },
 
   'the browser keeps F6, F7 and F10; the game never hears them, and they end no pause': async motor => {
-    if (motor.nombre === 'webkit') return; // its driver names no key F6, F7 or F10
     const p = await abre(motor);
     await en_la_pregunta(p);
     await p.tecla('S');
@@ -386,7 +385,6 @@ const CON_TOQUE = {
       await acerca(p, toca);
       const zoom = await p.evalua(() => document.getElementById('pantalla').getBoundingClientRect().width / 640);
       assert.ok(zoom > 2, `${ancho}x${alto}: not zoomed (${zoom})`);
-      assert.ok(await visible(p, 'esquina'), `${ancho}x${alto}: the corner is hidden while zoomed`);
       // A finger at each corner of the visible picture, near the keys and
       // the corner's controls.
       const zona = await p.evalua(() => {
@@ -425,6 +423,7 @@ const CON_TOQUE = {
       });
       await toca('touchEnd', []);
       assert.ok(por_pixel > zoom, `${ancho}x${alto}: the loupe's ${por_pixel} CSS pixels a picture pixel against the picture's ${zoom}`);
+      assert.ok(await visible(p, 'esquina'), `${ancho}x${alto}: the corner is hidden while zoomed`);
       // A finger on the corner presses its button, never the game.
       const antes = await p.evalua(() => window.colorines_prueba.texto());
       const b = await centro_de(p, 'abre-ajustes');
@@ -467,7 +466,6 @@ const SIN_ALMACEN = {
 
 const ALMACEN_ROTO = {
   'with storage that fails, «Descargar la partida» saves the current session at once and says the one before was not kept': async motor => {
-    if (motor.nombre === 'webkit') return; // its driver runs no script before the page's own
     for (const [como, antes] of Object.entries(SIN_ALMACEN)) {
       const p = await abre(motor, { antes: `(${antes})()` });
       await en_la_pregunta(p);
@@ -487,8 +485,11 @@ describe('the page\'s controls', { concurrency: true }, () => {
       let motor;
       before(async () => { motor = await lanza_motor(nombre, { dpr: 1 }); });
       after(async () => { await motor?.cierra(); });
-      for (const [como, prueba] of Object.entries(EN_CADA_MOTOR)) test(como, () => prueba(motor));
-      for (const [como, prueba] of Object.entries(ALMACEN_ROTO)) test(como, () => prueba(motor));
+      // WebKit's driver names no key F6, F7 or F10, and runs no script
+      // before the page's own.
+      const sin = nombre === 'webkit' ? /F6|storage that fails/ : null;
+      for (const [como, prueba] of Object.entries({ ...EN_CADA_MOTOR, ...ALMACEN_ROTO }))
+        test(como, { skip: !!sin && sin.test(como) && 'not in this engine\'s driver' }, () => prueba(motor));
       if (nombre === 'chromium')
         for (const [como, prueba] of Object.entries(CON_TOQUE)) test(como, () => prueba(motor));
     });
