@@ -7,7 +7,7 @@
 # the setting it changed, never what the command line set for its run, and
 # with no usable HOME nor XDG_CONFIG_HOME it says once that it cannot.
 #   prueba_ajustes.sh COLORINES COLORINES_GUION CAPTURA_VENTANA
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 REAL=$JUEGO
 AJUSTES=$XDG_CONFIG_HOME/colorines/ajustes

@@ -5,7 +5,7 @@
 # 30 ms apart, six times: the recording has no line from them, and two
 # seconds after the last the window is as it began.
 #   prueba_pantalla_completa.sh COLORINES CAPTURA_VENTANA
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$2"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$2"
 REAL=$JUEGO
 GRABACION=$TRABAJO/grabacion
 

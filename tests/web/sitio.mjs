@@ -14,6 +14,7 @@ import { join, resolve } from 'node:path';
 import { lanza_motor, MOTORES } from './motores.mjs';
 import { sirve } from './navegador.mjs';
 import { lee_png } from './png.mjs';
+import { reparte } from './tablero.mjs';
 
 const [sitio] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio) {
@@ -283,4 +284,94 @@ test('only the picture, the loupe and the on-screen keys keep a finger for the g
       await servidor.para();
     }
   });
+});
+
+// Runs in the page: whether the page lets the browser have a Ctrl chord of
+// the wheel or of + (the browser zooms on them), off the picture and on it.
+function zoom_del_navegador() {
+  const deja = (blanco, ev) => blanco.dispatchEvent(ev);
+  const rueda = () => new WheelEvent('wheel', { ctrlKey: true, deltaY: -100, bubbles: true, cancelable: true });
+  const mas = () => new KeyboardEvent('keydown', { key: '+', code: 'Equal', ctrlKey: true, bubbles: true, cancelable: true });
+  const barra = document.getElementById('escena'), imagen = document.getElementById('pantalla');
+  return { rueda_fuera: deja(barra, rueda()), rueda_en_la_imagen: deja(imagen, rueda()), mas: deja(document.body, mas()) };
+}
+
+test('off the picture a pinch zooms the page, and Ctrl with the wheel or + are the browser\'s, in every engine', async () => {
+  const servidor = await sirve(sitio);
+  try {
+    await en_cada_motor(async motor => {
+      const p = await motor.abre(servidor.direccion, { ancho: 1280, alto: 720 });
+      await p.en_marcha();
+      assert.deepEqual(await p.evalua(zoom_del_navegador), { rueda_fuera: true, rueda_en_la_imagen: true, mas: true }, p.motor);
+      if (motor.nombre === 'chromium') {
+        // A two-finger pinch of a touchpad, as Chromium makes it, on the
+        // bar beside the picture.
+        const cdp = await p.pagina.context().newCDPSession(p.pagina);
+        await cdp.send('Input.synthesizePinchGesture', { x: 60, y: 360, scaleFactor: 2, relativeSpeed: 2000 });
+        const escala = await p.espera_a(() => visualViewport.scale > 1.5 && visualViewport.scale, null,
+          { limite: 5000, que: 'the page zoomed' });
+        assert.ok(escala > 1, `the page's scale is ${escala}`);
+      }
+      await p.cierra();
+    });
+  } finally {
+    await servidor.para();
+  }
+});
+
+// --- «Ajustes» ---------------------------------------------------------------
+
+// Runs in the page: what the open panel covers of the page's controls and
+// hint, and how many of the game's text pixels (the picture's lit pixels
+// off the board, whose cells are 20 pixels from (100, 100), 25 x 15).
+function lo_que_tapa_el_panel() {
+  const r = document.getElementById('ajustes').getBoundingClientRect();
+  const solapa = o => r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
+  const estorbos = ['esquina', 'teclas', 'gire'].filter(id => {
+    const e = document.getElementById(id);
+    const o = e.getBoundingClientRect();
+    return !e.hidden && o.width > 0 && solapa(o);
+  });
+  const lienzo = document.getElementById('pantalla'), c = lienzo.getBoundingClientRect();
+  const d = lienzo.getContext('2d').getImageData(0, 0, 640, 480).data;
+  let textos = 0;
+  for (let y = 0; y < 480; y++) {
+    for (let x = 0; x < 640; x++) {
+      if (x >= 100 && x < 600 && y >= 100 && y < 400) continue;
+      const k = (y * 640 + x) * 4;
+      if (!(d[k] | d[k + 1] | d[k + 2])) continue;
+      const px = c.left + (x + 0.5) * c.width / 640, py = c.top + (y + 0.5) * c.height / 480;
+      if (px > r.left && px < r.right && py > r.top && py < r.bottom) textos++;
+    }
+  }
+  return { estorbos, textos };
+}
+
+test('«Ajustes» opens clear of the corner, the on-screen keys, the hint to turn the screen and the game\'s texts', async () => {
+  const casos = [
+    ...elegidos.flatMap(motor => [{ motor, ancho: 1024, alto: 768 }, { motor, ancho: 1280, alto: 720 }]),
+    ...(elegidos.includes('chromium') ? [
+      { motor: 'chromium', ancho: 390, alto: 844, dpr: 3, tactil: true },
+      { motor: 'chromium', ancho: 844, alto: 390, dpr: 3, tactil: true },
+      { motor: 'chromium', ancho: 820, alto: 1180, dpr: 2, tactil: true },
+    ] : []),
+  ];
+  const servidor = await sirve(sitio);
+  try {
+    await Promise.all(elegidos.map(nombre => con_motor(nombre, {}, async motor => {
+      for (const c of casos.filter(c => c.motor === nombre)) {
+        const como = `${nombre} at ${c.ancho}x${c.alto}${c.tactil ? ', touch' : ''}`;
+        const p = await motor.abre(servidor.direccion + '?prueba',
+          { ancho: c.ancho, alto: c.alto, ...(c.dpr ? { dpr: c.dpr } : {}), ...(c.tactil ? { tactil: true } : {}) });
+        await reparte(p);
+        await p.tecla('F1');
+        await p.espera_a(() => !document.getElementById('ajustes').hidden &&
+          document.getElementById('ajustes').getBoundingClientRect().height > 0, null, { que: 'the panel' });
+        assert.deepEqual(await p.evalua(lo_que_tapa_el_panel), { estorbos: [], textos: 0 }, `${como}: the panel covers these`);
+        await p.cierra();
+      }
+    })));
+  } finally {
+    await servidor.para();
+  }
 });

@@ -319,10 +319,16 @@ test('a rotation, a change of size mode and the end bring the zoom back to the m
     await pellizca(toca, { x: 300, y: 200 }, 40, 300);
     assert.notDeepEqual(await caja(pagina, 'pantalla'), ajustada, 'no zoom');
   };
-  // On the bar beside the picture, a pinch zooms the picture, never the
-  // page, and a double tap zooms nothing.
+  // On the bar beside the picture a pinch is the page's, not the game's:
+  // the picture keeps its size, and the page cancels none of its touches;
+  // a double tap zooms nothing.
+  await pagina.evaluate(() => {
+    window.cancelados = 0;
+    addEventListener('touchmove', e => { window.cancelados += e.defaultPrevented; });
+  });
   await pellizca(toca, { x: 60, y: 200 }, 20, 110);
-  assert.ok((await caja(pagina, 'pantalla')).width > ajustada.width, 'a pinch on the bar did not zoom the picture');
+  assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'a pinch on the bar zoomed the picture');
+  assert.equal(await pagina.evaluate(() => window.cancelados), 0, 'the page cancelled a pinch on the bar');
   for (let i = 0; i < 2; i++) await pagina.touchscreen.tap(60, 300);
   assert.equal(await pagina.evaluate(() => visualViewport.scale), 1, 'the page zoomed');
   await pagina.setViewportSize({ width: 390, height: 844 });
@@ -346,8 +352,10 @@ test('a rotation, a change of size mode and the end bring the zoom back to the m
   await pagina.clock.runFor(500);
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado');
   assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'at the end');
-  // The end's picture stays at the mode's size: no zoom, no aim.
-  await pellizca(toca, { x: 300, y: 200 }, 40, 300);
+  // The end's picture stays at the mode's size: no zoom, no aim. The
+  // fingers go down on the picture, clear of the end's panel, which is the
+  // page's as the bars are.
+  await pellizca(toca, { x: 220, y: 320 }, 40, 200);
   assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'zoomed after the end');
   await pagina.getByRole('button', { name: 'Volver a empezar' }).tap();
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
