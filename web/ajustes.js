@@ -178,12 +178,12 @@ function luz_del_juego() {
   const t = reglas.tablero(), d = ultima.data, n = ANCHO + 1;
   const textos = new Int32Array(n * (ALTO + 1)), tablero = new Int32Array(n * (ALTO + 1));
   for (let y = 0; y < ALTO; y++) {
-    const en_sus_filas = y >= t.y && y < t.y + t.alto;
+    const en_sus_filas = y >= t.y && y < t.y + t.lado * t.filas;
     let fuera = 0, dentro = 0;
     for (let x = 0; x < ANCHO; x++) {
       const k = (y * ANCHO + x) * 4;
       if (d[k] | d[k + 1] | d[k + 2]) {
-        if (en_sus_filas && x >= t.x && x < t.x + t.ancho) dentro++; else fuera++;
+        if (en_sus_filas && x >= t.x && x < t.x + t.lado * t.columnas) dentro++; else fuera++;
       }
       const i = (y + 1) * n + x + 1;
       textos[i] = textos[i - n] + fuera;
