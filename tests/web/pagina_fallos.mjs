@@ -167,6 +167,16 @@ const EN_CADA_MOTOR = {
       await p.tecla('Escape');
       await p.terminado();
       assert.equal(await foco(p), 'otra-vez');
+      // A dialog named by its text, on the picture's centre, that the focus
+      // reads: no live region to read it twice.
+      const panel = await p.evalua(() => {
+        const f = document.getElementById('fin'), a = f.getBoundingClientRect(), b = document.getElementById('pantalla').getBoundingClientRect();
+        return { nombre: document.getElementById(f.getAttribute('aria-labelledby') || '-')?.textContent, vivo: f.getAttribute('aria-live'),
+          dx: Math.abs(a.left + a.width / 2 - b.left - b.width / 2), dy: Math.abs(a.top + a.height / 2 - b.top - b.height / 2) };
+      });
+      assert.deepEqual(panel.nombre, 'Fin del juego');
+      assert.equal(panel.vivo, null);
+      assert.ok(panel.dx <= 2 && panel.dy <= 2, `${p.motor}: the end panel is not on the picture's centre: ${JSON.stringify(panel)}`);
       const anillo = await p.evalua(() => {
         const boton = document.activeElement;
         // Where the window has not the system's focus (WebKit's driver's),
@@ -371,6 +381,10 @@ const CON_TOQUE = {
       await espera_ms(200);
       assert.equal(await p.evalua(() => document.documentElement.dataset.programa), 'en-marcha', `${como} ended the program`);
     }
+    // At the end the keys, which a finished program does not hear, give way.
+    await tap(await tecla_en_pantalla(p, 'Escape'));
+    await p.terminado();
+    assert.equal(await visible(p, 'teclas'), false, 'the on-screen keys stay shown after the end');
     await p.cierra();
   },
 
