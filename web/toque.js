@@ -3,7 +3,7 @@
 // click. The game hears only the aim's moves and, at the lift, a press and
 // its release: its driver queues both, so a game that reads the mouse once
 // a pass still sees the click.
-import { consola, lupa } from './elementos.js';
+import { consola, lienzo, lupa } from './elementos.js';
 import { programa } from './arranque.js';
 import { en_la_imagen } from './medida.js';
 import { envia_raton, raton } from './puntero.js';
@@ -22,10 +22,10 @@ export let apunta = null;
 // program that has ended, or the console, has no picture to aim at.
 const puede_apuntar = () => programa !== null && consola.hidden && puntero_visible;
 
-// Controls keep their own touches: a finger on a key or a button is no
-// aim and no pinch.
-const es_de_un_control = e =>
-  e.target instanceof Element && e.target.closest('button, a, #teclas, #fin') !== null;
+// Only a finger on the picture is the game's: on a control it is the
+// control's, and on the bars around the picture the page's, which a pinch
+// there zooms.
+const es_del_juego = e => e.target === lienzo;
 
 export function apunta_a(cx, cy) {
   const p = en_la_imagen(cx, cy);
@@ -56,7 +56,7 @@ export function anula_toques() {
 document.addEventListener('pointerdown', e => {
   if (e.pointerType !== 'touch') return;
   muestra_teclas();
-  if (es_de_un_control(e)) return;
+  if (!es_del_juego(e)) return;
   e.preventDefault();
   dedos.set(e.pointerId, { x: e.clientX, y: e.clientY });
   if (dedos.size === 1 && en_la_imagen(e.clientX, e.clientY).dentro && puede_apuntar()) {

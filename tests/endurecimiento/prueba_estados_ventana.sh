@@ -7,7 +7,7 @@
 # pointer at the new size. A close request in each state ends the program
 # within a second with status 0.
 #   prueba_estados_ventana.sh COLORINES COLORINES_GUION CAPTURA_VENTANA
-source "$(dirname "$0")/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 
 # Whole scales only, so that every picture pixel is a block of its own and
@@ -22,8 +22,8 @@ FIN
 chmod +x "$JUEGO"
 
 # The first prompt, as the same game draws it on the virtual machine.
-printf 'espera 0.5\ncaptura %s\n' "$TRABAJO/pregunta.png" >"$TRABAJO/pregunta.guion"
-"$GUION" "$TRABAJO/pregunta.guion" >/dev/null 2>&1 || true
+printf 'espera 0.5\ncaptura pregunta.png\n' >"$TRABAJO/pregunta.guion"
+"$GUION" --carpeta "$TRABAJO" "$TRABAJO/pregunta.guion" >/dev/null 2>&1 || true
 [ -s "$TRABAJO/pregunta.png" ] || falla "the script runner made no picture"
 
 # Sizes asked of the window, and the size it must then have: 500 x 400 is

@@ -2,20 +2,20 @@
 # removes a group read off the screen and the board settling as the rules
 # say, the counter box armed, ESC, and a close request during a game.
 #   prueba_partida.sh COLORINES COLORINES_GUION CAPTURA_VENTANA
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 
 # The expected pictures, made by the same game on the virtual machine.
 cat >"$TRABAJO/esperadas.guion" <<FIN
 espera 0.5
-captura $TRABAJO/pregunta.png
+captura pregunta.png
 tecla S
 espera 0.5
-captura $TRABAJO/partida.png
+captura partida.png
 clic 340 50
-captura $TRABAJO/armada.png
+captura armada.png
 FIN
-"$GUION" "$TRABAJO/esperadas.guion" >/dev/null 2>&1 || true
+"$GUION" --carpeta "$TRABAJO" "$TRABAJO/esperadas.guion" >/dev/null 2>&1 || true
 [ -s "$TRABAJO/armada.png" ] || falla "the script runner made no pictures"
 
 arranca_gestor

@@ -1,13 +1,44 @@
 // One way to drive the page in every engine: Chromium through playwright-core,
 // Firefox through puppeteer-core over WebDriver BiDi, and WebKit (MiniBrowser)
-// through plain W3C WebDriver over HTTP, which this file speaks itself. Each
-// engine gives the same few steps, so that a test reads as one list of steps
-// whatever the engine under it:
+// through plain W3C WebDriver over HTTP, which this file speaks itself. Every
+// browser a test drives is launched here. Each engine gives the same few
+// steps, so that a test reads as one list of steps whatever the engine under
+// it:
 //   const motor = await lanza_motor('webkit', { dpr: 1 });
-//   const p = await motor.abre(direccion, { ancho: 800, alto: 600 });
-//   await p.tecla('S'); await p.clic(250, 270); const vista = await p.lee_lienzo();
+//   try {
+//     const p = await motor.abre(direccion, { ancho: 800, alto: 600 });
+//     await p.tecla('S'); await p.clic(250, 270); const vista = await p.lee_lienzo();
+//     await p.cierra();
+//   } finally {
+//     await motor.cierra();      // the browser, its driver and its display
+//   }
 // Positions of the mouse are picture pixels (0-639, 0-479) unless said
 // otherwise; each goes to the centre of that pixel as the canvas shows it.
+//
+// The interface, kept stable for every suite that uses it:
+//   MOTORES                       the engines' names
+//   lanza_motor(nombre, { dpr })  an engine: { nombre, abre, descarga, cierra }
+//   motor.abre(direccion, { ancho, alto, dpr, antes, trabajador, ... })
+//                                 a tab (Pestana) at that address; antes is a
+//                                 script run before the page's own, trabajador
+//                                 lets the service worker in
+//   motor.descarga(p, clic)       the text of the file that clic() downloads
+//   motor.cierra()                closes the browser and all it started
+//   a tab: evalua(fn, arg), espera_a(fn, arg, { limite, que }), espera_que(f),
+//     en_marcha(), terminado(), lee_lienzo(), punto(x, y), mueve(x, y),
+//     clic(x, y), tecla(nombre), mueve_a, pulsa, suelta (page points),
+//     pulsa_boton(id), captura() (a PNG), recarga(), ve_a(direccion),
+//     oculta(), cierra();
+//     errores, what the page reported as errors.
+// Chromium alone gives more, for the tests only Playwright can run:
+//   motor.abre(..., { tactil, reloj, huso, perfil })
+//     tactil: a touch screen (a phone's hasTouch and isMobile);
+//     reloj: the page's clock installed and paused at that calendar second
+//       (guion.mjs's reloj_parado), for the runner's pixels at a given time;
+//     huso: the page's time zone (an IANA name);
+//     perfil: a folder for a persistent profile, in a browser of its own that
+//       the tab's cierra() closes (what Chromium installs needs one);
+//   p.pagina, the tab's Playwright page; motor.navegador, its browser.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, openSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -16,23 +47,13 @@ import { dirname, join } from 'node:path';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 import { opciones_de_lanzamiento, puerto_libre, termina } from './navegador.mjs';
-import { ANCHO, ALTO, PALETA } from './guion.mjs';
+import { ANCHO, ALTO, DEL_LIENZO, lienzo_en_la_pagina, reloj_parado } from './guion.mjs';
 
 export const MOTORES = ['chromium', 'firefox', 'webkit'];
 
 const espera_ms = ms => new Promise(r => setTimeout(r, ms));
 
 // --- What runs inside the page, the same in every engine ------------------
-
-// The canvas as palette indices, one hex digit a pixel; 'x' for a colour
-// outside the palette.
-function lienzo_en_la_pagina({ paleta, ancho, alto }) {
-  const datos = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, ancho, alto).data;
-  const indice = new Map(paleta.map((c, i) => [c, i.toString(16)]));
-  let s = '';
-  for (let i = 0; i < datos.length; i += 4) s += indice.get((datos[i] << 16) | (datos[i + 1] << 8) | datos[i + 2]) || 'x';
-  return s;
-}
 
 function caja_del_lienzo() {
   const r = document.getElementById('pantalla').getBoundingClientRect();
@@ -64,6 +85,18 @@ class Pestana {
     }
   }
 
+  // Polls a condition of the test's own (an async function of nothing)
+  // until it gives a true value, which it returns.
+  async espera_que(condicion, { limite = 15000, cada = 30, que = String(condicion) } = {}) {
+    const hasta = Date.now() + limite;
+    for (;;) {
+      const v = await condicion();
+      if (v) return v;
+      if (Date.now() > hasta) throw new Error(`${this.motor}: still waiting for ${que}`);
+      await espera_ms(cada);
+    }
+  }
+
   async en_marcha() {
     await this.espera_a(() => document.documentElement.dataset.programa === 'en-marcha', null, { que: 'the program to run' });
   }
@@ -77,7 +110,7 @@ class Pestana {
     }));
   }
 
-  lee_lienzo() { return this.evalua(lienzo_en_la_pagina, { paleta: PALETA, ancho: ANCHO, alto: ALTO }); }
+  lee_lienzo() { return this.evalua(lienzo_en_la_pagina, DEL_LIENZO); }
 
   // The page point (CSS pixels) at the centre of a picture pixel.
   async punto(x, y) {
@@ -155,19 +188,31 @@ async function lanza_chromium({ dpr, entorno }) {
   const navegador = await chromium.launch(opciones);
   return {
     nombre: 'chromium',
+    navegador,
     // The service worker is kept out unless asked for, so that a page loads
     // the site as it is on disk.
     // A touch screen (tactil) is a phone's: touch events, a coarse pointer.
-    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, trabajador = false, tactil = false } = {}) {
-      const contexto = await navegador.newContext({ viewport: { width: ancho, height: alto },
-        deviceScaleFactor: d, serviceWorkers: trabajador ? 'allow' : 'block', acceptDownloads: true,
-        hasTouch: tactil, isMobile: tactil });
-      const pagina = await contexto.newPage();
-      const p = new PestanaPlaywright('chromium', pagina);
-      vigila_errores(p, pagina);
-      if (antes) await pagina.addInitScript(antes);
-      await pagina.goto(direccion);
-      return p;
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, trabajador = false,
+      tactil = false, reloj = null, huso = undefined, perfil = null } = {}) {
+      const opciones = { viewport: { width: ancho, height: alto }, deviceScaleFactor: d,
+        hasTouch: tactil, isMobile: tactil, timezoneId: huso,
+        serviceWorkers: trabajador ? 'allow' : 'block', acceptDownloads: true };
+      const contexto = perfil
+        ? await chromium.launchPersistentContext(perfil, { ...opciones_de_lanzamiento(), ...opciones })
+        : await navegador.newContext(opciones);
+      try {
+        if (reloj !== null) await reloj_parado(contexto, reloj);
+        const pagina = contexto.pages()[0] || await contexto.newPage();
+        const p = new PestanaPlaywright('chromium', pagina);
+        vigila_errores(p, pagina);
+        if (antes) await pagina.addInitScript(antes);
+        await pagina.goto(direccion);
+        return p;
+      } catch (e) {
+        // A profile's browser is the tab's to close: with no tab, here.
+        await contexto.close();
+        throw e;
+      }
     },
     async descarga(p, clic) {
       const [fichero] = await Promise.all([p.pagina.waitForEvent('download'), clic()]);
@@ -221,6 +266,14 @@ async function bajada_en(carpeta, clic) {
   throw new Error(`no download in ${carpeta}`);
 }
 
+// What only Playwright's Chromium gives; the other engines refuse it rather
+// than run a test that would mean something else there.
+function solo_en_chromium(nombre, opciones) {
+  for (const o of ['tactil', 'reloj', 'huso', 'perfil'])
+    if (opciones[o] !== undefined && opciones[o] !== null && opciones[o] !== false)
+      throw new Error(`${nombre}: ${o} is for Chromium only`);
+}
+
 async function lanza_firefox({ dpr, entorno }) {
   const perfil = mkdtempSync(join(tmpdir(), 'colorines-firefox-'));
   const bajadas = mkdtempSync(join(tmpdir(), 'colorines-firefox-bajadas-'));
@@ -236,12 +289,15 @@ async function lanza_firefox({ dpr, entorno }) {
       'browser.download.dir': bajadas, 'browser.download.folderList': 2,
       'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
       'browser.download.start_downloads_in_tmp_dir': false,
+      // and no downloads panel that takes the keys from the page.
+      'browser.download.alwaysOpenPanel': false,
     },
   }).catch(e => { borra(); throw e; });
   return {
     nombre: 'firefox',
     navegador,
-    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null } = {}) {
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, ...resto } = {}) {
+      solo_en_chromium('firefox', resto);
       const pagina = await navegador.newPage();
       await pagina.setViewport({ width: ancho, height: alto, deviceScaleFactor: d });
       const p = new PestanaPuppeteer('firefox', pagina);
@@ -426,7 +482,8 @@ async function lanza_webkit({ dpr }) {
     // navigation in it. The driver cannot run a script before the page's
     // own (no init script): a test that needs one serves a copy of the
     // site that loads it first (antes is then refused here).
-    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null } = {}) {
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, ...resto } = {}) {
+      solo_en_chromium('webkit', resto);
       if (d !== dpr) throw new Error(`webkit: this browser runs at ${dpr}, its GDK_SCALE`);
       if (antes) throw new Error('webkit: WebDriver has no script before the page\'s own; serve a copy that loads it');
       await sesion.pide('POST', '/window', { handle: primera });

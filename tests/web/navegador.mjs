@@ -1,8 +1,9 @@
-// What the browser tests and benchmarks share: Debian's chromium driven by
-// playwright-core, and the site served on 127.0.0.1 by python3.
+// What the browser tests and benchmarks share: where Debian's chromium is
+// and how Playwright starts it (for motores.mjs, which launches every
+// browser), the site served on 127.0.0.1 by python3, and how to stop a
+// process a test started.
 import { spawn, execFileSync } from 'node:child_process';
 import { createServer } from 'node:net';
-import { chromium } from 'playwright-core';
 
 // The browser: COLORINES_CHROMIUM, or chromium on the PATH. Chromium's
 // sandbox cannot start as root; Playwright then turns it off by itself, and
@@ -22,8 +23,11 @@ export function opciones_de_lanzamiento(extra = []) {
   return { executablePath: ruta_de_chromium(), headless: true, args };
 }
 
-export async function lanza(extra = []) {
-  return chromium.launch(opciones_de_lanzamiento(extra));
+// A Playwright browser of Chromium's, launched by motores.mjs like every
+// other; its close() closes it.
+export async function lanza() {
+  const { lanza_motor } = await import('./motores.mjs');
+  return (await lanza_motor('chromium')).navegador;
 }
 
 // A free port on 127.0.0.1, asked of the system.
