@@ -7,6 +7,8 @@ import { repinta, vista_nueva } from './vista.js';
 import { coloca_panel } from './ajustes.js';
 import { coloca_marcador } from './marcador.js';
 import { olvida_gestos } from './toque.js';
+import { coloca_fin } from './fin.js';
+import { coloca_pista } from './pista.js';
 
 // How the picture fills the free area: the size mode's number (0 auto,
 // 1 entera, 2 llena), as the module numbers them.
@@ -112,8 +114,8 @@ export function ajusta() {
   }
   esquina_medida = medida_de_la_esquina();
   zoom = null;
+  en_gesto = false;
   olvida_gestos();
-  esquina.style.visibility = '';
   coloca_gire();
   coloca();
 }
@@ -124,9 +126,9 @@ export function ajusta() {
 // 1.25 or 3 device pixels per CSS pixel is off a whole device pixel by the
 // far edge, and the picture's columns would then come out uneven.
 function coloca() {
+  pon_la_imagen();
   const p = imagen();
-  lienzo.style.transform = 'translate(' + p.x / dpr + 'px,' + p.y / dpr + 'px) scale(' +
-    p.ancho / ANCHO / dpr + ')';
+  vista.style.visibility = '';
   const v = interseccion(p, area);
   if (vista.width !== v.ancho || vista.height !== v.alto) {
     vista.width = v.ancho;
@@ -139,6 +141,28 @@ function coloca() {
   repinta();
   coloca_panel();
   coloca_marcador();
+  coloca_fin();
+  coloca_pista();
+}
+
+function pon_la_imagen() {
+  const p = imagen();
+  lienzo.style.transform = 'translate(' + p.x / dpr + 'px,' + p.y / dpr + 'px) scale(' +
+    p.ancho / ANCHO / dpr + ')';
+}
+
+// While fingers zoom or pan, the picture that follows them is #pantalla
+// itself, moved and scaled by the compositor, nearest neighbour, at the
+// display's rate: the sharp view, scaled by the module for every device
+// pixel at every step, took several frames a step on a phone. Every
+// present still draws #pantalla, so the game goes on moving. The sharp
+// view is drawn and shown again at the gesture's end, for its next frame.
+export let en_gesto = false;
+
+export function termina_gesto() {
+  if (!en_gesto) return;
+  en_gesto = false;
+  coloca();
 }
 
 // devicePixelRatio changes with zoom and with moving to another screen,
@@ -178,15 +202,19 @@ export function pon_tactil() {
   document.documentElement.classList.add('tactil');
 }
 
-// Zoomed, the picture takes the bars too: the corner controls and the
-// hint give way until it is back at the mode's size.
-export function pon_zoom(nuevo) {
+// Zoomed, the picture takes the bars too: the rotate hint gives way until
+// it is back at the mode's size, and the corner's controls stay, over it.
+// During a gesture, by the compositor (en_gesto).
+export function pon_zoom(nuevo, durante = false) {
   if (nuevo === null && zoom === null) return;
   if (nuevo && zoom && nuevo.x === zoom.x && nuevo.y === zoom.y && nuevo.ancho === zoom.ancho) return;
   zoom = nuevo;
-  esquina.style.visibility = zoom ? 'hidden' : '';
   coloca_gire();
-  coloca();
+  if (!durante) return coloca();
+  en_gesto = true;
+  vista.style.visibility = 'hidden';
+  pon_la_imagen();
+  coloca_marcador();
 }
 
 window.addEventListener('resize', ajusta);

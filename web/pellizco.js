@@ -3,7 +3,7 @@
 // the wheel or Ctrl and + zoom the page, as on any page.
 import { ANCHO, consola, lienzo } from './elementos.js';
 import { programa } from './arranque.js';
-import { area, dpr, en_escena, encuadre, pon_zoom, zoom } from './medida.js';
+import { area, dpr, en_escena, encuadre, pon_zoom, termina_gesto, zoom } from './medida.js';
 import { ultima } from './vista.js';
 import { dedos } from './toque.js';
 
@@ -14,7 +14,11 @@ const ZOOM_MAXIMO = 3.2;
 // pixels of #escena) and the picture's rectangle when it began; or null.
 export let pellizco = null;
 
-export function deja_el_pellizco() { pellizco = null; }
+// The pinch over: the picture sharp again.
+export function deja_el_pellizco() {
+  pellizco = null;
+  termina_gesto();
+}
 
 const en_escena_de = id => en_escena(dedos.get(id).x, dedos.get(id).y);
 
@@ -37,14 +41,14 @@ export function sigue_pellizco() {
   const desde = pellizco.desde;
   const maximo = Math.max(encuadre.ancho, Math.floor(ANCHO * ZOOM_MAXIMO * dpr / 4) * 4);
   const ancho = Math.min(maximo, Math.floor(desde.ancho * d / pellizco.distancia / 4) * 4);
-  if (ancho <= encuadre.ancho) return pon_zoom(null);
+  if (ancho <= encuadre.ancho) return pon_zoom(null, true);
   const alto = ancho * 3 / 4;
   const u = (pellizco.medio.x - desde.x) / desde.ancho, v = (pellizco.medio.y - desde.y) / desde.alto;
   pon_zoom({
     x: sujeta(Math.round(m.x - u * ancho), ancho, area.x, area.ancho),
     y: sujeta(Math.round(m.y - v * alto), alto, area.y, area.alto),
     ancho, alto,
-  });
+  }, true);
 }
 
 // Within the free area, and never a gap at an edge that the picture could

@@ -2,7 +2,7 @@
 // was presented, and #vista shows it sharp at the size the page gives it,
 // scaled by the module.
 import { ALTO, ANCHO, lienzo, vista } from './elementos.js';
-import { area, imagen, interseccion } from './medida.js';
+import { area, en_gesto, imagen, interseccion } from './medida.js';
 import { apunta, apunta_a } from './toque.js';
 
 // The last picture presented, a view of the module's memory, and the
@@ -56,6 +56,11 @@ export function escala(g, t, r, x, y) {
 // picture pixel are drawn again.
 function pinta_vista(cambio) {
   if (!de_la_vista || !ultima || !vista_lista) return;
+  // Hidden during a gesture, and drawn whole at its end.
+  if (en_gesto) {
+    vista_entera = true;
+    return;
+  }
   contexto_vista = contexto_vista || vista.getContext('2d', { alpha: false });
   if (!contexto_vista) return;
   const p = imagen(), v = interseccion(p, area);

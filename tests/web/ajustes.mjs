@@ -145,7 +145,7 @@ export const AJUSTES = {
     await p.tecla('S');
     await p.tecla('F1');
     assert.equal((await panel(p)).abierto, false, `${p.motor}: F1 did not close the panel`);
-    assert.equal((await panel(p)).foco, '');
+    assert.equal((await panel(p)).foco, 'pantalla');
     // Had the S reached the game, it would have read it by its next poll.
     await tras_un_sondeo(p);
     assert.equal((await sumas(p)).length, n, `${p.motor}: the game heard a key meant for the panel`);
