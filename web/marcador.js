@@ -30,7 +30,7 @@ export function coloca_marcador() {
   if (!visible) return;
   const r = lienzo.getBoundingClientRect(), e = escena.getBoundingClientRect();
   // A cell's side, on the page.
-  const lado = reglas.lado() * r.width / ANCHO;
+  const lado = reglas.tablero().lado * r.width / ANCHO;
   marcador.style.width = marcador.style.height = lado + 'px';
   marcador.style.left = r.left - e.left + (marcador_en.x + 0.5) * r.width / ANCHO - lado / 2 + 'px';
   marcador.style.top = r.top - e.top + (marcador_en.y + 0.5) * r.height / ALTO - lado / 2 + 'px';

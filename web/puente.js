@@ -47,13 +47,11 @@ export function adopta(m) {
     atajo: (n, bits) => m._colorines_atajo(n, bits),
     // A mode's number from its name, or -1.
     modo_de_nombre: t => m._colorines_modo_de_nombre(escribe(t)),
-    // A cell's side, in picture pixels, once the program has described
-    // its board.
-    lado: () => (m._colorines_tablero(), tablero[2]),
-    // The board's rectangle, in picture pixels.
+    // The board, in picture pixels, once the program has described it:
+    // its first cell's corner, a cell's side, its columns and rows.
     tablero() {
       m._colorines_tablero();
-      return { x: tablero[0], y: tablero[1], ancho: tablero[2] * tablero[3], alto: tablero[2] * tablero[4] };
+      return { x: tablero[0], y: tablero[1], lado: tablero[2], columnas: tablero[3], filas: tablero[4] };
     },
   };
 }
