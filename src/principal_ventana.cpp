@@ -24,6 +24,7 @@ void avisa(const std::string& aviso) {
 plataforma::ConfiguracionSdl configuracion(const programa::Ordenes& ordenes) {
     plataforma::ConfiguracionSdl c;
     c.tablero = programa::tablero_del_juego();
+    c.esfera = programa::escena_del_juego().esfera;
     const auto ruta =
         programa::ruta_de_ajustes(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (ruta) {
@@ -31,14 +32,24 @@ plataforma::ConfiguracionSdl configuracion(const programa::Ordenes& ordenes) {
         for (const std::string& aviso : leidos.avisos)
             avisa(aviso);
         c.ajustes = leidos.ajustes;
-        c.al_cambiar_ajustes = [ruta = *ruta](const plataforma::Ajustes& ajustes) {
-            if (const auto fallo = programa::guarda_fichero_de_ajustes(ruta, ajustes))
+        // The voice is saved only as F7 left it: on from the command line
+        // or from the desktop's screen reader, it is this run's alone.
+        c.al_cambiar_ajustes = [ruta = *ruta, guardada = leidos.ajustes.voz,
+                                antes = ordenes.voz ? ordenes.voz : leidos.ajustes.voz](
+                                   const plataforma::Ajustes& ajustes) mutable {
+            if (ajustes.voz != antes) guardada = ajustes.voz;
+            antes = ajustes.voz;
+            plataforma::Ajustes guardar = ajustes;
+            guardar.voz = guardada;
+            if (const auto fallo = programa::guarda_fichero_de_ajustes(ruta, guardar))
                 avisa(*fallo);
         };
     }
     if (ordenes.escala) c.ajustes.escala = *ordenes.escala;
     if (ordenes.formas) c.ajustes.formas = *ordenes.formas;
     if (ordenes.teclado) c.ajustes.teclado = *ordenes.teclado;
+    if (ordenes.voz) c.ajustes.voz = *ordenes.voz;
+    if (c.ajustes.voz.value_or(false)) c.ajustes.teclado = true;
     return c;
 }
 

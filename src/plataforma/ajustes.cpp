@@ -42,6 +42,8 @@ bool aplica_linea(std::string_view linea, Ajustes& a) {
         a.formas = *si;
     } else if (clave == "teclado") {
         a.teclado = *si;
+    } else if (clave == "voz") {
+        a.voz = *si;
     } else {
         return false;
     }
@@ -96,6 +98,7 @@ std::string escribe_ajustes(const Ajustes& a) {
     texto += "\nescala ";
     texto += nombre_del_modo(a.escala);
     texto += "\n";
+    if (a.voz) texto += *a.voz ? "voz si\n" : "voz no\n";
     return texto;
 }
 

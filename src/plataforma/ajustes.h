@@ -17,6 +17,9 @@ struct Ajustes {
     bool formas = false;
     bool teclado = false;
     ModoDeEscala escala = ModoDeEscala::automatico;
+    // The window's voice, where the player has said: left unsaid, the
+    // desktop's screen reader decides.
+    std::optional<bool> voz;
     bool operator==(const Ajustes&) const = default;
 };
 
@@ -35,11 +38,12 @@ struct LecturaDeAjustes {
     };
     std::vector<LineaMala> malas;
 };
-// Lines "formas si|no", "teclado si|no", "escala auto|entera|llena"; blank
+// Lines "formas si|no", "teclado si|no", "escala auto|entera|llena",
+// "voz si|no"; blank
 // lines and lines starting with '#' are allowed, and a key given twice takes
 // its last value. A bad line is left out and the others still count.
 LecturaDeAjustes lee_ajustes(std::string_view texto, Ajustes partida = {});
-// The whole state, one line a key, in that order.
+// The whole state, one line a key, in that order; voz only where said.
 std::string escribe_ajustes(const Ajustes& ajustes);
 
 // The keys the machines take for the settings, before the game's key queue.
