@@ -63,7 +63,11 @@ prueba-ventana: deps-pruebas build
 PRUEBAS_EXTRA :=
 include $(sort $(wildcard mk/*.mk))
 
-test: prueba-normal prueba-asan prueba-ventana $(PRUEBAS_EXTRA)
+# Every part runs, even after one has failed, and a table at the end gives
+# each one's result and time; make test fails when any part failed.
+PARTES_DE_TEST = prueba-normal prueba-asan prueba-ventana $(PRUEBAS_EXTRA)
+test:
+	@tools/cada_parte.sh "$(MAKE)" $(PARTES_DE_TEST)
 
 # The benchmarks that show frames in a real window run inside Xvfb, as the
 # start-up one does; the others need no display.

@@ -3,8 +3,10 @@
 #   make play-web         builds it, serves it on 127.0.0.1 and opens the desktop's browser
 #   make prueba-web       the page in headless Chromium (playwright-core), and in Firefox (puppeteer-core)
 #                         and WebKit (WebKitWebDriver) too (part of make test)
+#   make prueba-web-termina  a browser suite that fails ends with its failure, within its limit,
+#                         leaving nothing running (part of make test)
 #   make bench-web        sizes, load time, idle CPU and input latency (part of make bench)
-.PHONY: deps-web deps-web-pruebas deps-npm web play-web prueba-web prueba-estatica-web bench-web
+.PHONY: deps-web deps-web-pruebas deps-npm web play-web prueba-web prueba-web-termina prueba-estatica-web bench-web
 
 # The packages are in the Makefile's lists (PAQUETES_WEB, PAQUETES_PRUEBAS).
 WEB_SITIO := build-web/sitio
@@ -20,9 +22,14 @@ deps-web:
 
 # playwright-core from the lock file, its install scripts not run: it
 # drives Debian's chromium and downloads no browser of its own.
+# npm writes its own record of the tree it installed, node_modules/.package-lock.json:
+# while that is newer than the lock file, the tree is the lock file's, and
+# each part of make test that drives a browser finds it there.
 deps-web-pruebas: deps-pruebas
-	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps-npm
-	npm ci --ignore-scripts --no-audit --no-fund
+	@if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then \
+	  command -v npm >/dev/null || $(MAKE) --no-print-directory deps-npm; \
+	  echo npm ci --ignore-scripts --no-audit --no-fund; npm ci --ignore-scripts --no-audit --no-fund; \
+	fi
 
 deps-npm:
 	$(call instala,npm)
@@ -37,15 +44,49 @@ web: deps-web build
 play-web: web
 	tools/sirve_web.sh $(WEB_SITIO) $(WEB_PUERTO)
 
+# Every browser suite runs under tools/con_limite.sh: past its time limit it
+# is stopped, with all it started, and fails saying so; and it gets a
+# temporary directory of its own, removed after it. A suite that passes
+# takes a fraction of its limit, on two loaded cores too.
+WEB_LIMITE ?= 600
+# The suites' commands, for prueba-web and for prueba-web-termina: $(1) the
+# site, $(2) node's options.
+WEB_CROMO = node $(2) tests/web/pruebas.mjs $(1) build/colorines-guion build/colorines-icono $(WEB_LICENCIA)
+WEB_MOTORES = node $(2) tests/web/cada_motor.mjs $(1) build/colorines-guion
+
 # Chromium's suite, on its paused clock, beside the one of every engine
 # (cada_motor.mjs), which mostly waits on the real clock; the second one's
 # report is kept apart and shown after the first, not mixed into it.
 WEB_CADA_MOTOR := build-web/cada_motor.txt
 prueba-web: deps-web-pruebas web
-	set +e; node tests/web/cada_motor.mjs $(WEB_SITIO) build/colorines-guion >$(WEB_CADA_MOTOR) 2>&1 & motores=$$!; \
-	node tests/web/pruebas.mjs $(WEB_SITIO) build/colorines-guion build/colorines-icono $(WEB_LICENCIA); cromo=$$?; \
+	set +e; tools/con_limite.sh $(WEB_LIMITE) "every engine's suite" \
+	  $(call WEB_MOTORES,$(WEB_SITIO)) >$(WEB_CADA_MOTOR) 2>&1 & motores=$$!; \
+	tools/con_limite.sh $(WEB_LIMITE) "chromium's suite" $(call WEB_CROMO,$(WEB_SITIO)); cromo=$$?; \
 	wait $$motores; cada=$$?; cat $(WEB_CADA_MOTOR); \
 	echo "prueba-web: chromium's suite $$cromo, every engine's $$cada"; [ $$cromo = 0 ] && [ $$cada = 0 ]
+
+# The site without its module, and from each suite a test that loads it: a
+# test that opened its own browser (the offline one), and Firefox and
+# WebKit, each with its driver and WebKit's display. Each suite must end on
+# its own, with a failure, well within a limit of its own, and leave no
+# server of that site behind.
+WEB_ROTO := $(CURDIR)/build-web/sitio-sin-modulo
+WEB_TERMINA_LIMITE := 120
+prueba-web-termina: deps-web-pruebas web
+	rm -rf $(WEB_ROTO) && cp -r $(WEB_SITIO) $(WEB_ROTO) && rm $(WEB_ROTO)/colorines.wasm
+	set +e; COLORINES_MOTORES=firefox,webkit tools/con_limite.sh $(WEB_TERMINA_LIMITE) "every engine's suite, no module" \
+	  $(call WEB_MOTORES,$(WEB_ROTO),--test-name-pattern='S deals a game') >build-web/termina_motores.txt 2>&1 & m=$$!; \
+	tools/con_limite.sh $(WEB_TERMINA_LIMITE) "chromium's suite, no module" \
+	  $(call WEB_CROMO,$(WEB_ROTO),--test-name-pattern='plays offline') >build-web/termina_cromo.txt 2>&1; c=$$?; \
+	wait $$m; e=$$?; mal=0; \
+	for r in "chromium's:$$c:termina_cromo" "every engine's:$$e:termina_motores"; do \
+	  IFS=: read -r quien estado informe <<<"$$r"; \
+	  if [ "$$estado" != 1 ]; then cat build-web/$$informe.txt; mal=1; \
+	    echo "prueba-web-termina: $$quien suite on a site without its module ended with $$estado, not with its failure (1)"; fi; \
+	done; \
+	if pgrep -f '[h]ttp.server.*$(WEB_ROTO)' >/dev/null; then pgrep -af '[h]ttp.server.*$(WEB_ROTO)'; mal=1; \
+	  echo "prueba-web-termina: something the suites started is still running"; fi; \
+	rm -rf $(WEB_ROTO); [ $$mal = 0 ] && echo "prueba-web-termina: both suites failed and ended, in $$SECONDS s"
 
 bench-web: deps-web-pruebas web
 	node bench/web/bench_web.mjs $(WEB_SITIO)
@@ -65,5 +106,5 @@ prueba-estatica-web: deps-pruebas deps-web
 	  { grep -v ' warnings\? generated\.$$' || true; } || mal=1; \
 	done; exit $$mal
 
-PRUEBAS_EXTRA += prueba-web prueba-estatica-web
+PRUEBAS_EXTRA += prueba-web prueba-web-termina prueba-estatica-web
 bench: bench-web

@@ -32,22 +32,19 @@ plataforma::ConfiguracionSdl configuracion(const programa::Ordenes& ordenes) {
         for (const std::string& aviso : leidos.avisos)
             avisa(aviso);
         c.ajustes = leidos.ajustes;
-        // The voice is saved only as F7 left it: on from the command line
-        // or from the desktop's screen reader, it is this run's alone.
-        c.al_cambiar_ajustes = [ruta = *ruta, guardada = leidos.ajustes.voz,
-                                antes = ordenes.voz ? ordenes.voz : leidos.ajustes.voz](
-                                   const plataforma::Ajustes& ajustes) mutable {
-            if (ajustes.voz != antes) guardada = ajustes.voz;
-            antes = ajustes.voz;
-            plataforma::Ajustes guardar = ajustes;
-            guardar.voz = guardada;
-            if (const auto fallo = programa::guarda_fichero_de_ajustes(ruta, guardar))
-                avisa(*fallo);
-        };
     }
+    // A key saves the one setting it changed: what the command line set for
+    // this run stays out of the file.
+    c.al_cambiar_ajustes =
+        [guarda = programa::GuardaDeAjustes(ruta)](const plataforma::Ajustes& ajustes,
+                                                   plataforma::AtajoDeAjustes cambiado) mutable {
+            if (const auto aviso = guarda.guarda(ajustes, cambiado)) avisa(*aviso);
+        };
     if (ordenes.escala) c.ajustes.escala = *ordenes.escala;
     if (ordenes.formas) c.ajustes.formas = *ordenes.formas;
     if (ordenes.teclado) c.ajustes.teclado = *ordenes.teclado;
+    // Only F7 saves the voice: on from here or from the desktop's screen
+    // reader, it is this run's alone.
     if (ordenes.voz) c.ajustes.voz = *ordenes.voz;
     if (c.ajustes.voz.value_or(false)) c.ajustes.teclado = true;
     return c;

@@ -24,7 +24,10 @@ set -euo pipefail
 JUEGO=$(realpath "$1")
 MINIMA=$(realpath "$2")
 VECES=${3:-11}
-META=1.10
+# Time within 1.10x of the bare window; memory within 1.05x, since the
+# window needs little of its own beyond the game's picture.
+META_TIEMPO=1.10
+META_MEMORIA=1.05
 TRABAJO=$(mktemp -d)
 # A settings folder of its own: none stored by another run leaks into this one.
 export XDG_CONFIG_HOME=$TRABAJO/config
@@ -148,10 +151,10 @@ igual=$((juego - 1))
     for i in "${!ordenes[@]}"; do
         echo "$i ${nombres[$i]// /_} $(mediana <"$TRABAJO/tiempo_$i") $(mediana <"$TRABAJO/memoria_$i")"
     done
-} | awk -v veces="$VECES" -v meta="$META" -v juego="$juego" -v igual="$igual" \
+} | awk -v veces="$VECES" -v meta_t="$META_TIEMPO" -v meta_m="$META_MEMORIA" -v juego="$juego" -v igual="$igual" \
     -v pantalla="$pantalla" -v ventana="${ancho}x${alto}" \
     -v r="${SDL_RENDER_DRIVER:-default}" -v f="${SDL_FRAMEBUFFER_ACCELERATION:-default}" '
-function veredicto(x) { return x <= meta ? "within goal" : "OVER GOAL" }
+function veredicto(x, meta) { return x <= meta ? "within goal" : "OVER GOAL" }
 { nombre[$1] = $2; gsub("_", " ", nombre[$1]); t[$1] = $3; m[$1] = $4 }
 END {
     printf "Start-up on a %s screen, game window %s (SDL_RENDER_DRIVER=%s, SDL_FRAMEBUFFER_ACCELERATION=%s)\n", pantalla, ventana, r, f
@@ -161,6 +164,6 @@ END {
         printf "  %-26s %13.1f ms %11.1f MB\n", nombre[i], t[i] / 1000, m[i] / 1024
     for (i = 0; i < juego; i++)
         printf "  %-26s %15.2fx %13.2fx\n", "ratio to " nombre[i], t[juego] / t[i], m[juego] / m[i]
-    printf "  goal: at most %.2fx %s; time %s, memory %s\n", meta, "the bare window of the same size", \
-        veredicto(t[juego] / t[igual]), veredicto(m[juego] / m[igual])
+    printf "  goal against the bare window of the same size: time at most %.2fx, %s; memory at most %.2fx, %s\n", \
+        meta_t, veredicto(t[juego] / t[igual], meta_t), meta_m, veredicto(m[juego] / m[igual], meta_m)
 }'

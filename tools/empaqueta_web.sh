@@ -29,8 +29,12 @@ compacta_js() { esbuild --log-level=warning --minify --target=es2017 "$@"; }
 compacta_css() { esbuild --log-level=warning --minify --loader=css < "$1"; }
 
 cp "$construccion/colorines.wasm" "$nuevo/"
-# The page's script goes after emscripten's, in one file: one request
-# fewer, and the two compress better together (some 250 bytes) than apart.
+# The page's script is the ES modules of web/, from web/arranque.js on,
+# bundled by esbuild into one function that runs at once: their names are
+# then local names of that function, which the minifier shortens.
+esbuild --log-level=warning --bundle --format=iife --target=es2017 "$web/arranque.js" > "$nuevo/pagina.js"
+# It goes after emscripten's, in one file: one request fewer, and the two
+# compress better together (some 250 bytes) than apart.
 # Emscripten ends its script by handing Colorines to a module loader, CommonJS
 # or AMD; a page has neither, and with them defined as absent esbuild leaves
 # that tail out (a name only, never a local variable of the same name).
@@ -40,9 +44,10 @@ cp "$construccion/colorines.wasm" "$nuevo/"
 # main thread, they held it back some 3 ms. Other engines read a comment.
 {
     echo '//# allFunctionsCalledOnLoad'
-    cat "$construccion/colorines.js" "$web/pagina.js" |
+    cat "$construccion/colorines.js" "$nuevo/pagina.js" |
         compacta_js --define:exports=undefined --define:define=undefined
 } > "$nuevo/colorines.js"
+rm "$nuevo/pagina.js"
 # The style goes into the page itself: a stylesheet of its own holds the
 # first frame until it arrives, and that frame, with the page's first
 # layout, then falls on the way to the first picture instead of in the wait
@@ -53,6 +58,9 @@ huella=$(printf '%s' "$estilo" | openssl dgst -sha256 -binary | base64)
 for lado in 48 64 128 192 256 512; do
     cp "$nuevo.iconos/${lado}x${lado}/colorines.png" "$nuevo/iconos/colorines-$lado.png"
 done
+# The icon a launcher cuts to its own shape, the cells in its safe circle.
+"$icono" --enmascarable "$nuevo.iconos" 512
+cp "$nuevo.iconos/512x512/colorines.png" "$nuevo/iconos/colorines-enmascarable-512.png"
 "$fuentes/tools/licencia_web.sh" "$licencia" > "$nuevo/LICENCIA.txt"
 
 # The digest covers the version and the templates too, so a change to the
@@ -64,7 +72,7 @@ id=$(cd "$nuevo" && { echo "$version"; cat colorines.js colorines.wasm iconos/*.
 ficheros=$(cd "$nuevo" && {
     echo "./"
     for f in colorines.js colorines.wasm manifest.webmanifest; do echo "$f?v=$id"; done
-    printf "iconos/colorines-%s.png\n" 48 192 512
+    printf "iconos/colorines-%s.png\n" 48 192 512 enmascarable-512
     echo LICENCIA.txt
 } | sed 's/.*/  "&",/')
 

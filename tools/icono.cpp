@@ -4,6 +4,10 @@
 //   colorines-icono CARPETA          writes CARPETA/<n>x<n>/colorines.png
 //   colorines-icono CARPETA LADO...  the same at these sizes instead (the
 //                                    browser edition asks for 192 and 512 too)
+//   colorines-icono --enmascarable CARPETA LADO...
+//                                    a maskable icon for the web's manifest: the
+//                                    cells inside the circle that every mask keeps,
+//                                    on the game's black to the edges
 #include <png.h>
 
 #include <cstdint>
@@ -102,6 +106,36 @@ Imagen amplia(const Imagen& fuente, int lado) {
     return destino;
 }
 
+// A launcher may cut a maskable icon to any shape that holds the circle of
+// four fifths of its side at its centre: the cells, at the largest whole
+// scale whose square fits in that circle, on opaque black to every edge, so
+// that no mask shows a transparent corner or cuts a cell.
+constexpr double ZONA_SEGURA = 0.8;
+
+int escala_enmascarable(int fuente, int lado) {
+    int escala = 0;
+    while (2.0 * (escala + 1) * fuente * (escala + 1) * fuente <=
+           ZONA_SEGURA * lado * ZONA_SEGURA * lado)
+        ++escala;
+    return escala;
+}
+
+Imagen enmascarable(const Imagen& fuente, int lado) {
+    const int escala = escala_enmascarable(fuente.lado, lado);
+    Imagen grande = amplia(fuente, fuente.lado * escala);
+    const int margen = (lado - grande.lado) / 2;
+    Imagen destino;
+    destino.lado = lado;
+    destino.rgba.assign(static_cast<std::size_t>(lado) * lado * 4, 0);
+    for (std::size_t k = 3; k < destino.rgba.size(); k += 4)
+        destino.rgba[k] = 255;
+    for (int y = 0; y < grande.lado; ++y)
+        std::memcpy(&destino.rgba[(static_cast<std::size_t>(y + margen) * lado + margen) * 4],
+                    &grande.rgba[static_cast<std::size_t>(y) * grande.lado * 4],
+                    static_cast<std::size_t>(grande.lado) * 4);
+    return destino;
+}
+
 bool guarda(const std::string& ruta, const Imagen& imagen) {
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -128,29 +162,41 @@ Tamano tamano_de(int lado) {
     return {lado, lado >= CELDAS * LADO + 1 ? CELDAS : 2};
 }
 
+// The smallest side whose safe circle holds the three cells at their own
+// size: 61 pixels a side, a diagonal of 86.3, in four fifths of 108.
+constexpr int ENMASCARABLE_MINIMO = 108;
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: %s CARPETA [LADO...]\n", argv[0]);
+    const bool para_mascara = argc > 1 && std::strcmp(argv[1], "--enmascarable") == 0;
+    const int primero = para_mascara ? 2 : 1;
+    if (argc <= primero || (para_mascara && argc < 4)) {
+        std::fprintf(stderr, "uso: %s [--enmascarable] CARPETA [LADO...]\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path carpeta = argv[1];
+    const std::filesystem::path carpeta = argv[primero];
     std::vector<Tamano> tamanos(std::begin(TAMANOS), std::end(TAMANOS));
-    if (argc > 2) tamanos.clear();
-    for (int i = 2; i < argc; ++i) {
+    if (argc > primero + 1) tamanos.clear();
+    // A maskable icon shows the three cells a side at a whole scale in its
+    // safe circle.
+    const int minimo = para_mascara ? ENMASCARABLE_MINIMO : 2 * LADO + 1;
+    for (int i = primero + 1; i < argc; ++i) {
         const int lado = std::atoi(argv[i]);
-        if (lado < 2 * LADO + 1 || lado > 4096) {
-            std::fprintf(stderr, "%s: %s is not a size from 41 to 4096\n", argv[0], argv[i]);
+        if (lado < minimo || lado > 4096) {
+            std::fprintf(stderr, "%s: %s is not a size from %d to 4096\n", argv[0], argv[i],
+                         minimo);
             return 2;
         }
-        tamanos.push_back(tamano_de(lado));
+        tamanos.push_back(para_mascara ? Tamano{lado, CELDAS} : tamano_de(lado));
     }
     for (const Tamano& tamano : tamanos) {
         const std::string nombre = std::to_string(tamano.lado) + "x" + std::to_string(tamano.lado);
         std::filesystem::create_directories(carpeta / nombre);
         const std::string ruta = (carpeta / nombre / "colorines.png").string();
-        if (!guarda(ruta, amplia(pinta_celdas(tamano.celdas), tamano.lado))) {
+        const Imagen celdas = pinta_celdas(tamano.celdas);
+        if (!guarda(ruta, para_mascara ? enmascarable(celdas, tamano.lado)
+                                       : amplia(celdas, tamano.lado))) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], ruta.c_str());
             return 1;
         }

@@ -41,6 +41,11 @@ target_compile_options(colorines PRIVATE -Os -flto -fno-rtti ${WEB_INSTRUCCIONES
 set(WEB_SIN_EXCEPCIONES src/principal_web.cpp ${WEB_FUENTES})
 list(FILTER WEB_SIN_EXCEPCIONES EXCLUDE REGEX "fuente8x8\\.cpp$")
 set_source_files_properties(${WEB_SIN_EXCEPCIONES} PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+# The sharp scaler is compiled as the rest is. Compiled -O3 and outside the
+# link's optimisation (which works for size over the whole module, -Oz, and
+# would undo a file's own level), it ran some 20 to 30% faster in the page,
+# for some 830 bytes more compressed; its algorithm alone keeps it within
+# twice the native scaler's time, so the bytes are saved.
 
 # Asyncify lets the game's blocking loop give the browser control while it
 # waits. It instruments every function that may be on the stack during a

@@ -264,11 +264,12 @@ async function latencias_escaladas(navegador, juego) {
 console.log(`machine load before: ${carga_de_la_maquina()} (1, 5, 15 min), ${execFileSync('nproc').toString().trim()} cores`);
 if (partes.has('size')) tamanos();
 const referencia = sitio_de_referencia();
-const servidor = await sirve(sitio);
-const otro = await sirve(referencia);
-const servidor_navegador = await chromium.launchServer(opciones_de_lanzamiento());
-const navegador = await chromium.connect(servidor_navegador.wsEndpoint());
+let servidor, otro, servidor_navegador, navegador;
 try {
+  servidor = await sirve(sitio);
+  otro = await sirve(referencia);
+  servidor_navegador = await chromium.launchServer(opciones_de_lanzamiento());
+  navegador = await chromium.connect(servidor_navegador.wsEndpoint());
   if (partes.has('load')) {
     console.log('load (navigation start to the frame after the first picture, median of 11, empty cache):');
     await cargas('chromium', (d, m) => carga(navegador, d, m), servidor.direccion, otro.direccion);
@@ -278,10 +279,10 @@ try {
   if (partes.has('scaled')) await latencias_escaladas(navegador, servidor.direccion);
   if (partes.has('cpu')) await cpu(servidor_navegador, navegador, servidor.direccion, otro.direccion);
 } finally {
-  await navegador.close();
-  await servidor_navegador.close();
-  await servidor.para();
-  await otro.para();
+  await navegador?.close();
+  await servidor_navegador?.close();
+  await servidor?.para();
+  await otro?.para();
   rmSync(referencia, { recursive: true, force: true });
 }
 console.log(`machine load after: ${carga_de_la_maquina()}`);

@@ -25,29 +25,101 @@ std::string_view sin_blancos(std::string_view s) {
     return s.substr(desde, hasta - desde + 1);
 }
 
-// Gives false for a line that sets nothing it knows.
-bool aplica_linea(std::string_view linea, Ajustes& a) {
-    const auto espacio = linea.find_first_of(BLANCOS);
-    if (espacio == std::string_view::npos) return false;
-    const std::string_view clave = linea.substr(0, espacio);
-    const std::string_view valor = sin_blancos(linea.substr(espacio));
-    if (clave == "escala") {
-        const auto modo = modo_de_nombre(valor);
-        if (modo) a.escala = *modo;
-        return modo.has_value();
-    }
+bool lee_si_o_no(std::string_view valor, bool& ajuste) {
     const auto si = si_o_no(valor);
-    if (!si) return false;
-    if (clave == "formas") {
-        a.formas = *si;
-    } else if (clave == "teclado") {
-        a.teclado = *si;
-    } else if (clave == "voz") {
-        a.voz = *si;
-    } else {
-        return false;
+    if (si) ajuste = *si;
+    return si.has_value();
+}
+
+std::string_view nombre_de_si(bool si) {
+    return si ? "si" : "no";
+}
+
+// One row a setting: a new setting is its field, its atajo and a row here.
+struct ClaveDeAjuste {
+    AtajoDeAjustes ajuste;
+    std::string_view clave;
+    // Gives false for a value the key does not take.
+    bool (*lee)(std::string_view valor, Ajustes& a);
+    std::string_view (*valor)(const Ajustes& a);
+};
+constexpr std::array CLAVES = {
+    ClaveDeAjuste{AtajoDeAjustes::formas, "formas",
+                  [](std::string_view v, Ajustes& a) { return lee_si_o_no(v, a.formas); },
+                  [](const Ajustes& a) { return nombre_de_si(a.formas); }},
+    ClaveDeAjuste{AtajoDeAjustes::teclado, "teclado",
+                  [](std::string_view v, Ajustes& a) { return lee_si_o_no(v, a.teclado); },
+                  [](const Ajustes& a) { return nombre_de_si(a.teclado); }},
+    ClaveDeAjuste{AtajoDeAjustes::escala, "escala",
+                  [](std::string_view v, Ajustes& a) {
+                      const auto modo = modo_de_nombre(v);
+                      if (modo) a.escala = *modo;
+                      return modo.has_value();
+                  },
+                  [](const Ajustes& a) { return nombre_del_modo(a.escala); }},
+    ClaveDeAjuste{
+        AtajoDeAjustes::voz, "voz",
+        [](std::string_view v, Ajustes& a) {
+            bool si = false;
+            if (!lee_si_o_no(v, si)) return false;
+            a.voz = si;
+            return true;
+        },
+        [](const Ajustes& a) { return a.voz ? nombre_de_si(*a.voz) : std::string_view(); }},
+};
+
+constexpr bool en_el_mismo_orden() {
+    if (std::size(TODOS_LOS_AJUSTES) != CLAVES.size()) return false;
+    for (std::size_t i = 0; i < CLAVES.size(); ++i) {
+        if (CLAVES[i].ajuste != TODOS_LOS_AJUSTES[i]) return false;
     }
     return true;
+}
+static_assert(en_el_mismo_orden(), "TODOS_LOS_AJUSTES lists the keys' rows in their order");
+
+const ClaveDeAjuste& fila_de(AtajoDeAjustes ajuste) {
+    for (const ClaveDeAjuste& c : CLAVES) {
+        if (c.ajuste == ajuste) return c;
+    }
+    return CLAVES[0];
+}
+
+constexpr std::string_view MARCA_DE_ORDEN = "\xEF\xBB\xBF";
+
+// Calls f(numero, linea, desde) for each line, numbered from 1, without its
+// line end, and the offset where it starts in texto.
+template <class F> void por_cada_linea(std::string_view texto, F f) {
+    std::size_t desde = texto.starts_with(MARCA_DE_ORDEN) ? MARCA_DE_ORDEN.size() : 0;
+    int numero = 0;
+    while (desde < texto.size()) {
+        auto hasta = texto.find('\n', desde);
+        if (hasta == std::string_view::npos) hasta = texto.size();
+        f(++numero, texto.substr(desde, hasta - desde), desde);
+        desde = hasta + 1;
+    }
+}
+
+// The line's key, and its value; the key is empty on a blank line or a
+// comment.
+struct Partes {
+    std::string_view clave;
+    std::string_view valor;
+};
+Partes partes_de(std::string_view linea) {
+    const std::string_view limpia = sin_blancos(linea);
+    if (limpia.empty() || limpia.front() == '#') return {};
+    const auto espacio = limpia.find_first_of(BLANCOS);
+    if (espacio == std::string_view::npos) return {limpia, {}};
+    return {limpia.substr(0, espacio), sin_blancos(limpia.substr(espacio))};
+}
+
+// Gives false for a line that sets nothing it knows.
+bool aplica_linea(const Partes& partes, Ajustes& a) {
+    if (partes.valor.empty()) return false;
+    for (const ClaveDeAjuste& c : CLAVES) {
+        if (c.clave == partes.clave) return c.lee(partes.valor, a);
+    }
+    return false;
 }
 
 } // namespace
@@ -74,32 +146,51 @@ std::optional<bool> si_o_no(std::string_view texto) {
 
 LecturaDeAjustes lee_ajustes(std::string_view texto, Ajustes partida) {
     LecturaDeAjustes lectura{partida, {}};
-    int numero = 0;
-    std::size_t desde = 0;
-    while (desde < texto.size()) {
-        auto hasta = texto.find('\n', desde);
-        if (hasta == std::string_view::npos) hasta = texto.size();
-        const std::string_view linea = texto.substr(desde, hasta - desde);
-        desde = hasta + 1;
-        ++numero;
-        const std::string_view limpia = sin_blancos(linea);
-        if (limpia.empty() || limpia.front() == '#') continue;
-        if (!aplica_linea(limpia, lectura.ajustes))
+    por_cada_linea(texto, [&lectura](int numero, std::string_view linea, std::size_t) {
+        const Partes partes = partes_de(linea);
+        if (partes.clave.empty()) return;
+        if (!aplica_linea(partes, lectura.ajustes))
             lectura.malas.push_back({numero, std::string(linea)});
-    }
+    });
     return lectura;
 }
 
 std::string escribe_ajustes(const Ajustes& a) {
-    std::string texto = "formas ";
-    texto += a.formas ? "si" : "no";
-    texto += "\nteclado ";
-    texto += a.teclado ? "si" : "no";
-    texto += "\nescala ";
-    texto += nombre_del_modo(a.escala);
-    texto += "\n";
-    if (a.voz) texto += *a.voz ? "voz si\n" : "voz no\n";
+    std::string texto;
+    for (const ClaveDeAjuste& c : CLAVES) {
+        // A value left unsaid has no line.
+        if (c.valor(a).empty()) continue;
+        texto += c.clave;
+        texto += ' ';
+        texto += c.valor(a);
+        texto += '\n';
+    }
     return texto;
+}
+
+std::string_view clave_del_ajuste(AtajoDeAjustes ajuste) {
+    return fila_de(ajuste).clave;
+}
+
+std::string cambia_ajuste(std::string_view texto, const Ajustes& ajustes, AtajoDeAjustes ajuste) {
+    const ClaveDeAjuste& fila = fila_de(ajuste);
+    if (fila.valor(ajustes).empty()) return std::string(texto);
+    std::string linea = std::string(fila.clave) + ' ' + std::string(fila.valor(ajustes));
+    std::optional<std::string_view> ultima;
+    std::size_t donde = 0;
+    por_cada_linea(texto, [&](int, std::string_view l, std::size_t desde) {
+        if (partes_de(l).clave != fila.clave) return;
+        ultima = l;
+        donde = desde;
+    });
+    std::string nuevo(texto);
+    if (ultima) {
+        // A file of CR LF lines stays one.
+        if (ultima->ends_with('\r')) linea += '\r';
+        return nuevo.replace(donde, ultima->size(), linea);
+    }
+    if (!nuevo.empty() && nuevo.back() != '\n') nuevo += '\n';
+    return nuevo + linea + '\n';
 }
 
 std::optional<AtajoDeAjustes> atajo_de_tecla_f(int numero) {
@@ -130,6 +221,9 @@ Ajustes aplica_atajo(Ajustes a, AtajoDeAjustes atajo) {
                 break;
             }
         }
+        break;
+    case AtajoDeAjustes::voz:
+        a.voz = !a.voz.value_or(false);
         break;
     }
     return a;

@@ -16,17 +16,11 @@ std::int64_t division_por_defecto(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// One axis of the mapping: the centre of the point, in drawable pixels,
-// relative to the picture and scaled to picture pixels.
-int eje_logico(int punto, int ventana, int dibujable, int origen, int tamano, int logico) {
-    const std::int64_t numerador =
-        (static_cast<std::int64_t>(2 * punto + 1) * dibujable - 2LL * origen * ventana) * logico;
-    const std::int64_t denominador = 2LL * ventana * tamano;
-    const std::int64_t l = division_por_defecto(numerador, denominador);
-    return static_cast<int>(std::clamp<std::int64_t>(l, 0, logico - 1));
-}
-
 } // namespace
+
+int pixel_en_el_eje(std::int64_t n, std::int64_t q, int origen, int tamano, int logico) {
+    return static_cast<int>(division_por_defecto((n - origen * q) * logico, q * tamano));
+}
 
 int escala_entera(Tamano area) {
     return std::max(1, std::min(area.ancho / ANCHO, area.alto / ALTO));
@@ -71,8 +65,14 @@ double densidad_de(Tamano ventana, Tamano dibujable) {
 Punto punto_logico(Punto en_ventana, Tamano ventana, Tamano dibujable, ModoDeEscala modo) {
     const Rectangulo r = encuadre(dibujable, modo, densidad_de(ventana, dibujable));
     if (ventana.ancho <= 0 || ventana.alto <= 0 || r.ancho <= 0 || r.alto <= 0) return {};
-    return {eje_logico(en_ventana.x, ventana.ancho, dibujable.ancho, r.x, r.ancho, ANCHO),
-            eje_logico(en_ventana.y, ventana.alto, dibujable.alto, r.y, r.alto, ALTO)};
+    // The centre of the point, in drawable pixels: (2p + 1) / 2 points.
+    const auto eje = [](int punto, int ventana, int dibujable, int origen, int tamano, int logico) {
+        const int l = pixel_en_el_eje(std::int64_t{2 * punto + 1} * dibujable, 2LL * ventana,
+                                      origen, tamano, logico);
+        return std::clamp(l, 0, logico - 1);
+    };
+    return {eje(en_ventana.x, ventana.ancho, dibujable.ancho, r.x, r.ancho, ANCHO),
+            eje(en_ventana.y, ventana.alto, dibujable.alto, r.y, r.alto, ALTO)};
 }
 
 } // namespace plataforma

@@ -3,6 +3,8 @@
 // for sizes no test display has (a HiDPI screen, a fullscreen desktop).
 #pragma once
 
+#include <cstdint>
+
 namespace plataforma {
 
 struct Tamano {
@@ -36,6 +38,13 @@ Rectangulo encuadre(Tamano area, ModoDeEscala modo, double densidad);
 
 // Device pixels per point of a window whose drawable has this size.
 double densidad_de(Tamano ventana, Tamano dibujable);
+
+// One axis of a point's picture pixel: the point at n / q device pixels of
+// the area, the picture from `origen` and `tamano` device pixels long on that
+// axis, `logico` picture pixels. Exact, and not clamped: a point before the
+// picture gives a negative pixel, one past it `logico` or more. The window
+// and the page both map their points by it.
+int pixel_en_el_eje(std::int64_t n, std::int64_t q, int origen, int tamano, int logico);
 
 // The picture pixel under a point of the window. Window coordinates are in
 // points and the drawable in pixels (twice as many on a HiDPI screen); the

@@ -28,6 +28,22 @@ struct Eje {
         int pareja = 0;
     };
     std::vector<Celda> celdas; // one per visible device pixel
+    // The same device pixels in runs: a run of pixels that lie inside one
+    // picture pixel takes its colour, or its mix with the row, once for
+    // all of them; every other pixel is a run of one of its own kind. At
+    // the sizes a screen asks for most pixels are in runs.
+    struct Tramo {
+        int inicio = 0;  // its first device pixel, from the visible part's edge
+        int cuantos = 0; // how many device pixels
+        int primero = 0; // the first picture pixel it covers
+        // Inside one picture pixel (PURO), across two (DOS, and which pair
+        // of weights), or more (the cell's own weights).
+        int clase = 0;
+        int pareja = 0;
+        int celda = 0;
+    };
+    static constexpr int PURO = 0, DOS = 1, OTRO = 2;
+    std::vector<Tramo> tramos;
     std::vector<std::uint32_t> pesos;
     std::uint32_t total = 1;
     // The first weight of each pair that occurs.
@@ -66,7 +82,24 @@ Eje construye_eje(int logico, int tamano, int desde, int hasta) {
         }
         eje.celdas.push_back(c);
     }
+    for (std::size_t i = 0; i < eje.celdas.size(); ++i) {
+        const Eje::Celda& c = eje.celdas[i];
+        const int clase = c.cuantos == 1 ? Eje::PURO : c.cuantos == 2 ? Eje::DOS : Eje::OTRO;
+        if (clase == Eje::PURO && !eje.tramos.empty() && eje.tramos.back().clase == Eje::PURO &&
+            eje.tramos.back().primero == c.primero) {
+            ++eje.tramos.back().cuantos;
+        } else {
+            eje.tramos.push_back(
+                {static_cast<int>(i), 1, c.primero, clase, c.pareja, static_cast<int>(i)});
+        }
+    }
     return eje;
+}
+
+// A run of n words of one value.
+void llena(std::uint32_t* salida, int n, std::uint32_t valor) {
+    for (int k = 0; k < n; ++k)
+        salida[k] = valor;
 }
 
 // Rounds suma / total to the nearest, halves up, without a division: suma
@@ -74,7 +107,7 @@ Eje construye_eje(int logico, int tamano, int desde, int hasta) {
 // is exact (2 * suma + total, times 2 * total, stays under 2^48).
 class Redondeo {
   public:
-    explicit Redondeo(std::uint32_t total)
+    explicit Redondeo(std::uint32_t total = 1)
         : total_(total), inverso_((std::uint64_t{1} << 48) / (2ULL * total) + 1) {}
     std::uint32_t operator()(std::uint32_t suma) const {
         const std::uint64_t n = 2ULL * suma + total_;
@@ -86,17 +119,52 @@ class Redondeo {
     std::uint64_t inverso_;
 };
 
+// The four bytes of a colour in two words, two bytes in each, far enough
+// apart that sums of weighed bytes never reach the next one.
+struct Abierto {
+    std::uint64_t pares = 0, impares = 0;
+};
+
+Abierto abre(std::uint32_t color) {
+    return {(color & 0xFFu) | (std::uint64_t{(color >> 16) & 0xFFu} << 32),
+            ((color >> 8) & 0xFFu) | (std::uint64_t{color >> 24} << 32)};
+}
+
+
+// What scaling across needs, kept from one call to the next: the page
+// scales its view a band of rows at a time, across the same width, and
+// the window the whole picture at each present, at the same size.
+struct Horizontal {
+    int tamano = -1, desde = 0, hasta = 0;
+    std::array<std::uint32_t, 16> colores{};
+    Eje eje;
+    // Per pair of weights across, the 256 mixes of two colours, and the
+    // same as sums not yet divided, for the pixels that mix two rows too.
+    std::vector<std::uint32_t> mezclas;
+    std::vector<Abierto> sumas;
+};
+
 class Escalador {
   public:
     Escalador(const Pixeles& pixeles, const std::array<std::uint32_t, 16>& colores, Tamano tamano,
               Rectangulo visible)
-        : pixeles_(pixeles), colores_(colores),
-          x_(construye_eje(ANCHO, tamano.ancho, visible.x, visible.x + visible.ancho)),
-          y_(construye_eje(ALTO, tamano.alto, visible.y, visible.y + visible.alto)),
-          redondeo_(x_.total * y_.total) {
+        : pixeles_(pixeles), colores_(colores), h_(horizontal()), x_(h_.eje),
+          y_(construye_eje(ALTO, tamano.alto, visible.y, visible.y + visible.alto)) {
         for (std::size_t i = 0; i < abiertos_.size(); ++i)
             abiertos_[i] = abre(colores_[i]);
-        prepara_mezclas_horizontales();
+        const int desde = visible.x, hasta = visible.x + visible.ancho;
+        if (h_.tamano != tamano.ancho || h_.desde != desde || h_.hasta != hasta ||
+            h_.colores != colores) {
+            h_.tamano = tamano.ancho;
+            h_.desde = desde;
+            h_.hasta = hasta;
+            h_.colores = colores;
+            h_.eje = construye_eje(ANCHO, tamano.ancho, desde, hasta);
+            prepara_mezclas(h_.eje, h_.mezclas);
+            prepara_sumas_horizontales();
+        }
+        redondeo_ = Redondeo(x_.total * y_.total);
+        prepara_mezclas(y_, mezclas_verticales_);
     }
 
     void escribe(std::uint32_t* destino, std::ptrdiff_t paso) {
@@ -139,16 +207,15 @@ class Escalador {
     // or a mix of the ones across it.
     void escribe_fila_pura(const Eje::Celda& fila, std::uint32_t* salida) const {
         const std::uint8_t* f = fila_de_la_imagen(fila.primero);
-        for (std::size_t i = 0; i < x_.celdas.size(); ++i) {
-            const Eje::Celda& c = x_.celdas[i];
-            const auto p = static_cast<std::size_t>(c.primero);
-            if (c.cuantos == 1) {
-                salida[i] = color(f[p]);
-            } else if (c.cuantos == 2) {
-                salida[i] = mezclas_horizontales_[static_cast<std::size_t>(c.pareja) * 256 +
-                                                  par(f[p], f[p + 1])];
+        for (const Eje::Tramo& t : x_.tramos) {
+            const auto p = static_cast<std::size_t>(t.primero);
+            if (t.clase == Eje::PURO) {
+                llena(salida + t.inicio, t.cuantos, color(f[p]));
+            } else if (t.clase == Eje::DOS) {
+                salida[t.inicio] =
+                    h_.mezclas[static_cast<std::size_t>(t.pareja) * 256 + par(f[p], f[p + 1])];
             } else {
-                salida[i] = pixel_general(c, fila);
+                salida[t.inicio] = pixel_general(x_.celdas[static_cast<std::size_t>(t.celda)], fila);
             }
         }
     }
@@ -156,19 +223,28 @@ class Escalador {
     // A device pixel across two picture rows: inside one picture column it
     // mixes two colours with the row's two weights, so the 256 possible
     // mixes are worked out once for the row.
-    void escribe_fila_de_dos(const Eje::Celda& fila, std::uint32_t* salida) {
-        prepara_mezclas_verticales(fila.peso0, fila.peso1);
+    void escribe_fila_de_dos(const Eje::Celda& fila, std::uint32_t* salida) const {
+        const std::uint32_t* mezclas =
+            &mezclas_verticales_[static_cast<std::size_t>(fila.pareja) * 256];
         const std::uint8_t* f0 = fila_de_la_imagen(fila.primero);
         const std::uint8_t* f1 = fila_de_la_imagen(fila.primero + 1);
-        for (std::size_t i = 0; i < x_.celdas.size(); ++i) {
-            const Eje::Celda& c = x_.celdas[i];
-            const auto p = static_cast<std::size_t>(c.primero);
-            if (c.cuantos == 1) {
-                salida[i] = mezclas_verticales_[par(f0[p], f1[p])];
-            } else if (c.cuantos == 2) {
-                salida[i] = pixel_de_cuatro(c, fila, f0 + p, f1 + p);
+        // A picture's areas of one colour make the same four colours, with
+        // the same weights, come back along a row: the last mix is kept.
+        std::uint32_t ultima_clave = ~0u, ultimo = 0;
+        for (const Eje::Tramo& t : x_.tramos) {
+            const auto p = static_cast<std::size_t>(t.primero);
+            if (t.clase == Eje::PURO) {
+                llena(salida + t.inicio, t.cuantos, mezclas[par(f0[p], f1[p])]);
+            } else if (t.clase == Eje::DOS) {
+                const auto clave = static_cast<std::uint32_t>(
+                    t.pareja << 16 | par(f0[p], f0[p + 1]) << 8 | par(f1[p], f1[p + 1]));
+                if (clave != ultima_clave) {
+                    ultima_clave = clave;
+                    ultimo = pixel_de_cuatro(t.pareja, fila, f0 + p, f1 + p);
+                }
+                salida[t.inicio] = ultimo;
             } else {
-                salida[i] = pixel_general(c, fila);
+                salida[t.inicio] = pixel_general(x_.celdas[static_cast<std::size_t>(t.celda)], fila);
             }
         }
     }
@@ -179,20 +255,29 @@ class Escalador {
         }
     }
 
-    void prepara_mezclas_horizontales() {
-        const Redondeo redondeo(x_.total);
-        mezclas_horizontales_.resize(x_.parejas.size() * 256);
-        for (std::size_t k = 0; k < x_.parejas.size(); ++k) {
-            const std::uint32_t izquierda = x_.parejas[k];
-            mezcla(izquierda, x_.total - izquierda, redondeo, &mezclas_horizontales_[k * 256]);
+    // Per pair of weights that occurs on an axis, the 256 mixes of two
+    // colours: rows of two kinds take turns, so each pair's are kept.
+    void prepara_mezclas(const Eje& eje, std::vector<std::uint32_t>& mezclas) const {
+        const Redondeo redondeo(eje.total);
+        mezclas.resize(eje.parejas.size() * 256);
+        for (std::size_t k = 0; k < eje.parejas.size(); ++k) {
+            const std::uint32_t primero = eje.parejas[k];
+            mezcla(primero, eje.total - primero, redondeo, &mezclas[k * 256]);
         }
     }
 
-    void prepara_mezclas_verticales(std::uint32_t arriba, std::uint32_t abajo) {
-        if (arriba == mezcla_arriba_ && abajo == mezcla_abajo_) return;
-        mezcla_arriba_ = arriba;
-        mezcla_abajo_ = abajo;
-        mezcla(arriba, abajo, Redondeo(y_.total), mezclas_verticales_.data());
+    void prepara_sumas_horizontales() {
+        h_.sumas.assign(x_.parejas.size() * 256, Abierto{});
+        for (std::size_t k = 0; k < x_.parejas.size(); ++k) {
+            const std::uint32_t izquierda = x_.parejas[k];
+            for (std::uint32_t a = 0; a < 16; ++a) {
+                for (std::uint32_t b = 0; b < 16; ++b) {
+                    Abierto& suma = h_.sumas[k * 256 + a * 16 + b];
+                    suma_pesada(suma, static_cast<std::uint8_t>(a), izquierda);
+                    suma_pesada(suma, static_cast<std::uint8_t>(b), x_.total - izquierda);
+                }
+            }
+        }
     }
 
     // Every palette colour mixed with every other, by these two weights.
@@ -208,17 +293,6 @@ class Escalador {
         }
     }
 
-    // The four bytes of a colour in two words, two bytes in each, far enough
-    // apart that sums of weighed bytes never reach the next one.
-    struct Abierto {
-        std::uint64_t pares = 0, impares = 0;
-    };
-
-    static Abierto abre(std::uint32_t color) {
-        return {(color & 0xFFu) | (std::uint64_t{(color >> 16) & 0xFFu} << 32),
-                ((color >> 8) & 0xFFu) | (std::uint64_t{color >> 24} << 32)};
-    }
-
     void suma_pesada(Abierto& suma, std::uint8_t indice, std::uint32_t peso) const {
         const Abierto& c = abiertos_[indice & 15u];
         suma.pares += peso * c.pares;
@@ -232,14 +306,16 @@ class Escalador {
                redondeo(alto(suma.pares)) << 16 | redondeo(alto(suma.impares)) << 24;
     }
 
-    std::uint32_t pixel_de_cuatro(const Eje::Celda& c, const Eje::Celda& fila,
-                                  const std::uint8_t* arriba, const std::uint8_t* abajo) const {
-        Abierto suma;
-        suma_pesada(suma, arriba[0], fila.peso0 * c.peso0);
-        suma_pesada(suma, arriba[1], fila.peso0 * c.peso1);
-        suma_pesada(suma, abajo[0], fila.peso1 * c.peso0);
-        suma_pesada(suma, abajo[1], fila.peso1 * c.peso1);
-        return cierra(suma, redondeo_);
+    // Two rows' sums across, each already weighed by the column's pair,
+    // weighed again by the row's two weights.
+    std::uint32_t pixel_de_cuatro(int pareja, const Eje::Celda& fila, const std::uint8_t* arriba,
+                                  const std::uint8_t* abajo) const {
+        const Abierto* sumas = &h_.sumas[static_cast<std::size_t>(pareja) * 256];
+        const Abierto& a = sumas[par(arriba[0], arriba[1])];
+        const Abierto& b = sumas[par(abajo[0], abajo[1])];
+        return cierra({fila.peso0 * a.pares + fila.peso1 * b.pares,
+                       fila.peso0 * a.impares + fila.peso1 * b.impares},
+                      redondeo_);
     }
 
     std::uint32_t pixel_general(const Eje::Celda& c, const Eje::Celda& fila) const {
@@ -257,13 +333,20 @@ class Escalador {
 
     const Pixeles& pixeles_;
     const std::array<std::uint32_t, 16>& colores_;
-    Eje x_, y_;
+    // One for the program: every machine scales from its one thread (and
+    // WebAssembly without threads has no thread-local storage).
+    static Horizontal& horizontal() {
+        static Horizontal h;
+        return h;
+    }
+
+    Horizontal& h_;
+    const Eje& x_;
+    Eje y_;
     Redondeo redondeo_;
     std::array<Abierto, 16> abiertos_{};
-    // Per pair of weights across, the 256 mixes of two colours.
-    std::vector<std::uint32_t> mezclas_horizontales_;
-    std::array<std::uint32_t, 256> mezclas_verticales_{};
-    std::uint32_t mezcla_arriba_ = 0, mezcla_abajo_ = 0;
+    // Per pair of weights down, the 256 mixes of two colours.
+    std::vector<std::uint32_t> mezclas_verticales_;
 };
 
 // The part of `visible` that lies within the scaled picture.

@@ -5,28 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "error_del_sistema.h"
 
 namespace plataforma {
 
 namespace {
-
-std::string describe(int error) {
-    switch (error) {
-    case ENOENT:
-        return "la carpeta no existe";
-    case EISDIR:
-        return "es una carpeta";
-    case ENOSPC:
-        return "el disco está lleno";
-    case EFBIG:
-        return "el fichero ha llegado a su tamaño máximo";
-    case EACCES:
-        return "no hay permiso";
-    default:
-        return std::strerror(error);
-    }
-}
 
 class Fichero final : public SalidaDeGrabacion {
   public:
@@ -51,7 +35,7 @@ class Fichero final : public SalidaDeGrabacion {
     }
 
     std::string motivo_del_fallo() const override {
-        return "no se pudo escribir en " + ruta_ + ": " + describe(error_);
+        return "no se pudo escribir en " + ruta_ + ": " + texto_del_error(error_);
     }
 
   private:
@@ -63,13 +47,29 @@ class Fichero final : public SalidaDeGrabacion {
 } // namespace
 
 FicheroDeGrabacion abre_fichero_de_grabacion(const std::string& ruta) {
-    // A plain open of the path as given: no shell, nothing expanded.
-    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return {nullptr, "no se puede grabar en " + ruta + ": " + describe(errno)};
+    const auto rechaza = [&ruta](int error) {
+        return FicheroDeGrabacion{nullptr,
+                                  "no se puede grabar en " + ruta + ": " + texto_del_error(error)};
+    };
+    // A plain open of the path as given: no shell, nothing expanded. Not
+    // blocking: a pipe nobody reads from would hold the program up before
+    // its window opens, and a socket cannot be opened at all; both say ENXIO.
+    const int fd =
+        ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0 && errno == ENXIO) return {nullptr, "nadie lee de " + ruta};
+    if (fd < 0) return rechaza(errno);
     struct stat datos {};
     if (::fstat(fd, &datos) == 0 && S_ISDIR(datos.st_mode)) {
         ::close(fd);
-        return {nullptr, "no se puede grabar en " + ruta + ": " + describe(EISDIR)};
+        return rechaza(EISDIR);
+    }
+    // The writes wait for a pipe's reader, as a recording always has: the
+    // lines must not be lost to a reader that is slow.
+    const int modo = ::fcntl(fd, F_GETFL);
+    if (modo == -1 || ::fcntl(fd, F_SETFL, modo & ~O_NONBLOCK) == -1) {
+        const int error = errno;
+        ::close(fd);
+        return rechaza(error);
     }
     return {std::make_unique<Fichero>(fd, ruta), {}};
 }

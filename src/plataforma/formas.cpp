@@ -9,7 +9,7 @@ namespace plataforma {
 namespace {
 
 // Told apart by their outline, so they read in greyscale and for any colour
-// vision: round, pointed up, a plus, a cross, pointed four ways. The pairs
+// vision: round, pointed up, a plus, four squares, pointed four ways. The pairs
 // that colour-blind players confuse most (red with green, blue with magenta)
 // get the shapes least alike.
 // clang-format off
@@ -50,18 +50,21 @@ constexpr std::array<Forma, 5> FORMAS = {{
      "....XXX....",
      "....XXX....",
      "....XXX...."},
-    // Magenta: a cross.
-    {"XX.......XX",
-     "XXX.....XXX",
-     ".XXX...XXX.",
-     "..XXX.XXX..",
-     "...XXXXX...",
-     "....XXX....",
-     "...XXXXX...",
-     "..XXX.XXX..",
-     ".XXX...XXX.",
-     "XXX.....XXX",
-     "XX.......XX"},
+    // Magenta: four squares where red's plus leaves its gaps. The two
+    // colours are the closest pair in greyscale, and where a cell is a
+    // dozen pixels thin strokes blur: shapes that fill each other's gaps
+    // stay apart there.
+    {"XXXX...XXXX",
+     "XXXX...XXXX",
+     "XXXX...XXXX",
+     "XXXX...XXXX",
+     "...........",
+     "...........",
+     "...........",
+     "XXXX...XXXX",
+     "XXXX...XXXX",
+     "XXXX...XXXX",
+     "XXXX...XXXX"},
     // Yellow: a diamond.
     {".....X.....",
      "....XXX....",

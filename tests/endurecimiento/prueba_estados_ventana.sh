@@ -7,7 +7,7 @@
 # pointer at the new size. A close request in each state ends the program
 # within a second with status 0.
 #   prueba_estados_ventana.sh COLORINES COLORINES_GUION CAPTURA_VENTANA
-source "$(dirname "$0")/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 
 # Whole scales only, so that every picture pixel is a block of its own and

@@ -4,7 +4,7 @@
 # keys it took, in order; memory stays flat; the game goes on and acts on
 # the key that follows a flood.
 #   prueba_teclas.sh COLORINES SONDA_TECLAS CAPTURA_VENTANA
-source "$(dirname "$0")/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 SONDA=$2
 
 # 10,000 lower-case letters, the same every run.

@@ -3,7 +3,7 @@
 # goes on as if nothing happened, ends with its usual status, and says at
 # the end that the recording stopped; what was written replays up to there.
 #   prueba_grabacion_llena.sh COLORINES COLORINES_GUION CAPTURA_VENTANA
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 REAL=$JUEGO
 JUEGO=$TRABAJO/juego.sh

@@ -4,7 +4,7 @@
 # close request. The runner's replay of the recording must present the very
 # same pictures, in the same order, as the window's trace says it did.
 #   prueba_grabacion_ventana.sh COLORINES COLORINES_GUION CAPTURA_VENTANA esc|cierre
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 FINAL=$4
 REAL=$JUEGO

@@ -67,5 +67,31 @@ for forma in "--escala grande" "--escala=grande"; do
 done
 ejecuta --help; grep -q -- '--escala MODO' salida.txt || falla "--help does not name --escala"
 
+# --graba to a pipe that nobody reads, or to a socket, is refused at once,
+# rather than waited on before any window opens; a pipe that has a reader,
+# or a device, is recorded to.
+# As ejecuta, stopped after 10 s: a program that waits on a pipe never ends.
+a_tiempo() {
+    timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$PWD/config" \
+        SDL_VIDEODRIVER=ninguno "$colorines" "$@" </dev/null >salida.txt 2>errores.txt
+}
+mkfifo tuberia
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' enchufe
+for nadie in tuberia enchufe; do
+    a_tiempo --graba "$nadie"; estado=$?
+    [ $estado -eq 2 ] || falla "--graba $nadie: status $estado"
+    grep -qx ".*colorines: nadie lee de $nadie" errores.txt ||
+        falla "--graba $nadie: standard error says: $(cat errores.txt)"
+done
+cat tuberia >leida.txt &
+lector=$!
+a_tiempo --graba tuberia; estado=$?
+wait $lector
+[ $estado -eq 1 ] || falla "--graba to a pipe with a reader: status $estado, not the game's 1"
+[ -s leida.txt ] || falla "--graba to a pipe with a reader: nothing recorded"
+a_tiempo --graba /dev/full; estado=$?
+[ $estado -eq 1 ] || falla "--graba /dev/full: status $estado, not the game's 1"
+rm -f tuberia enchufe leida.txt
+
 rm -rf salida.txt errores.txt config
 [ $fallos -eq 0 ]

@@ -3,19 +3,19 @@
 # letterboxed in black once resized to a size that is no whole multiple of
 # the picture. The other modes fill that size, sharp, as ImageMagick's
 # -scale does; changing the mode repaints the window and presents nothing.
-source "$(dirname "$0")/comun.sh" "$1"
+source "$(dirname "$0")/../comun_ventana.sh" "$1"
 
 export COLORINES_TRAZA=1 XDG_CONFIG_HOME=$TRABAJO/config
 arranca_sonda entera
 tamano="$((640 * ESCALA))x$((480 * ESCALA))"
-es_tamano "$tamano" || falla "window is $(tamano_ventana), expected $tamano"
+es_tamano "$tamano" || falla "window is $(tamano), expected $tamano"
 xprop -id "$VENTANA" WM_NORMAL_HINTS | grep -q 'minimum size: 640 by 480' ||
     falla "no minimum size of 640 x 480"
 # Keep the pointer out of the picture.
 xdotool mousemove 0 $((PANTALLA_ALTO - 1))
 
 convert "$ESPERADO" -scale "$((100 * ESCALA))%" png:"$TRABAJO/escalada.png"
-reintenta 5 muestra "$TRABAJO/escalada.png" ||
+reintenta 5 muestra_ventana "$TRABAJO/escalada.png" ||
     falla "the window does not show the picture at scale $ESCALA"
 
 # Between two whole scales (1000 x 700 on the usual screen): the smaller one,
@@ -27,10 +27,10 @@ alto=$((480 * menor + 220))
 [ "$alto" -le "$PANTALLA_ALTO" ] || alto=$PANTALLA_ALTO
 # At the corner, so no part of the window is off the screen.
 xdotool windowmove "$VENTANA" 0 0 windowsize "$VENTANA" "$ancho" "$alto"
-reintenta 5 es_tamano "${ancho}x${alto}" || falla "window not resized: $(tamano_ventana)"
+reintenta 5 es_tamano "${ancho}x${alto}" || falla "window not resized: $(tamano)"
 convert "$ESPERADO" -scale "$((100 * menor))%" -background black -gravity center \
     -extent "${ancho}x${alto}" png:"$TRABAJO/caja.png"
-reintenta 5 muestra "$TRABAJO/caja.png" ||
+reintenta 5 muestra_ventana "$TRABAJO/caja.png" ||
     falla "at ${ancho}x${alto} the picture is not at scale $menor, centred, with black bars"
 
 # The same size filled: the largest 4:3 size, its width a multiple of 4.
@@ -48,6 +48,6 @@ reintenta 5 parecido "$TRABAJO/llena.png" ||
     falla "in llena at ${ancho}x${alto} the picture is not ${lleno_ancho}x${lleno_alto}, sharp: $(compare -metric PAE "$TRABAJO/captura.png" "$TRABAJO/llena.png" null: 2>&1)"
 xdotool key shift+e
 espera_linea "tecla 69"
-reintenta 5 muestra "$TRABAJO/caja.png" || falla "back in entera, the picture is not at scale $menor"
+reintenta 5 muestra_ventana "$TRABAJO/caja.png" || falla "back in entera, the picture is not at scale $menor"
 [ "$(presentadas)" = "$antes" ] || falla "changing the mode presented a picture"
 echo "ok"

@@ -1,7 +1,7 @@
 # Clicks reach lee_raton as button changes, one per read, in order, at the
 # picture pixel under the pointer: a click is one read down and the next one
 # up, and a quick double click is not lost. A middle button changes neither.
-source "$(dirname "$0")/comun.sh" "$1"
+source "$(dirname "$0")/../comun_ventana.sh" "$1"
 
 arranca_sonda
 # The window point over the middle of picture pixel (x, y).

@@ -1,7 +1,7 @@
 # Keys typed into the window reach getch as the game's codes, each once:
 # characters from text input (ñ included), control keys, and 0 then the scan
 # code for keys without a character. Modifiers alone give nothing.
-source "$(dirname "$0")/comun.sh" "$1"
+source "$(dirname "$0")/../comun_ventana.sh" "$1"
 
 arranca_sonda
 xdotool windowfocus --sync "$VENTANA"

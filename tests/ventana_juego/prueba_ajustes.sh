@@ -3,9 +3,11 @@
 # at the next start, F2 leaving no trace in the session's recording, and the
 # keyboard as a pointer (arrows and Enter remove a group, Up from the top row
 # and Space arm the counter, Space ends the pause, P still pauses), with the
-# system pointer moved and with the marker drawn instead.
+# system pointer moved and with the marker drawn instead. A key stores only
+# the setting it changed, never what the command line set for its run, and
+# with no usable HOME nor XDG_CONFIG_HOME it says once that it cannot.
 #   prueba_ajustes.sh COLORINES COLORINES_GUION CAPTURA_VENTANA
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 REAL=$JUEGO
 AJUSTES=$XDG_CONFIG_HOME/colorines/ajustes
@@ -44,7 +46,7 @@ color_en() { captura "$TRABAJO/pixel.png" && convert "$TRABAJO/pixel.png" -forma
 arranca_gestor
 
 # Shapes from the command line; F2 takes them away and back, and each press
-# stores the whole state.
+# stores the setting it changed.
 OPCIONES=--formas arranca_juego
 reintenta 5 lee_que_empieza pregunta || falla "the first prompt does not show"
 teclea shift+s
@@ -52,11 +54,10 @@ sleep 1
 teclea F2
 reintenta 5 es_partida 10 || falla "F2 does not take the shapes away"
 captura "$TRABAJO/sin.png" || falla "no picture in the window"
-reintenta 5 guardado "formas no" "teclado no" "escala auto" ||
-    falla "F2 did not store the settings: $(cat "$AJUSTES" 2>&1)"
+reintenta 5 guardado "formas no" || falla "F2 did not store the settings: $(cat "$AJUSTES" 2>&1)"
 teclea shift+F2
 reintenta 5 con_formas "$TRABAJO/sin.png" || falla "Shift+F2 does not bring the shapes back"
-reintenta 5 guardado "formas si" "teclado no" "escala auto" || falla "Shift+F2 was not stored"
+reintenta 5 guardado "formas si" || falla "Shift+F2 was not stored"
 teclea ctrl+F2
 sleep 0.3
 con_formas "$TRABAJO/sin.png" || falla "Ctrl+F2 switched the shapes"
@@ -68,7 +69,7 @@ reintenta 5 con_formas "$TRABAJO/asentada_sin.png" ||
 fin_de_partida "ESC with shapes"
 
 # The next start reads them, and says which line it could not read; F3 and
-# F4 are stored too.
+# F4 are stored too, and the line it does not know stays.
 printf 'color rojo\n' >>"$AJUSTES"
 arranca_juego
 teclea shift+s
@@ -79,13 +80,43 @@ reintenta 5 es_partida 10 || falla "F2 does not take the stored shapes away"
 captura "$TRABAJO/sin2.png"
 "$CAPTURA" formas "$TRABAJO/sin2.png" "$TRABAJO/guardadas.png" ||
     falla "the stored shapes did not show at the next start"
-grep -qx "colorines: $AJUSTES:4: línea no válida: color rojo" "$TRABAJO/salida" ||
+grep -qx "colorines: $AJUSTES:2: línea no válida: color rojo" "$TRABAJO/salida" ||
     falla "no message for the bad line: $(cat "$TRABAJO/salida")"
 teclea F3 F4
-reintenta 5 guardado "formas no" "teclado si" "escala entera" ||
+reintenta 5 guardado "formas no" "color rojo" "teclado si" "escala entera" ||
     falla "F3 and F4 were not stored: $(cat "$AJUSTES" 2>&1)"
 fin_de_partida "ESC after F3 and F4"
+
+# What the command line says holds for its run only: F3 stores the keyboard,
+# and the stored shapes and size mode stay as they were.
+printf '%s\n' "formas no" "teclado no" "escala entera" >"$AJUSTES"
+OPCIONES="--formas --escala llena" arranca_juego
+reintenta 5 lee_que_empieza pregunta || falla "the first prompt does not show"
+teclea F3
+reintenta 5 guardado "formas no" "teclado si" "escala entera" ||
+    falla "F3 stored the command line's settings too: $(cat "$AJUSTES" 2>&1)"
+fin_de_partida "ESC after F3 with options"
 rm -f "$AJUSTES"
+
+# A relative HOME names no folder, as a relative XDG_CONFIG_HOME does not:
+# nothing is written under the folder the game started in, and the first
+# key that changes a setting says, once, that it cannot be kept.
+cd "$TRABAJO"
+ENTORNO="XDG_CONFIG_HOME= HOME=casa" arranca_juego
+cd - >/dev/null
+teclea shift+s
+reintenta 5 es_partida 10 || falla "S does not start a game with a relative HOME"
+# The board once dealt, which the clock's second does.
+sleep 1
+captura "$TRABAJO/sin_casa.png"
+teclea F2
+reintenta 5 con_formas "$TRABAJO/sin_casa.png" || falla "F2 does not show the shapes"
+teclea F2
+reintenta 5 muestra "$TRABAJO/sin_casa.png" tablero || falla "F2 again does not take the shapes away"
+fin_de_partida "ESC with a relative HOME"
+[ ! -e "$TRABAJO/casa" ] || falla "a relative HOME was written under the game's folder"
+[ "$(grep -c 'los ajustes no se pueden guardar' "$TRABAJO/salida")" = 1 ] ||
+    falla "not one line about the settings that cannot be kept: $(cat "$TRABAJO/salida")"
 
 # F2 during a pause: the window shows the shapes and takes them away, and
 # neither the trace nor the recording knows; the replay presents the same.

@@ -6,7 +6,7 @@
 # runner) exactly wherever the picture is uniform, and, where the size is
 # not a whole scale, as ImageMagick's -scale makes it within one step.
 #   prueba_escalas.sh COLORINES COLORINES_GUION CAPTURA_VENTANA MIRA_ESCALADA MODO...
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 MIRA=$4
 shift 4

@@ -2,7 +2,7 @@
 # removes a group read off the screen and the board settling as the rules
 # say, the counter box armed, ESC, and a close request during a game.
 #   prueba_partida.sh COLORINES COLORINES_GUION CAPTURA_VENTANA
-source "$(dirname "$0")/../endurecimiento/comun_ventana.sh" "$1" "$3"
+source "$(dirname "$0")/../comun_ventana.sh" "$1" "$3"
 GUION=$2
 
 # The expected pictures, made by the same game on the virtual machine.

@@ -70,7 +70,7 @@ const formas = p => p.evalua(formas_en_la_pagina);
 const caja = (p, id) => p.evalua(caja_en_la_pagina, id);
 const sumas = p => p.evalua(() => window.colorines_prueba.sumas());
 const guardados = p => p.evalua(c => localStorage.getItem(c), CLAVE);
-const llenas = t => t.filter(c => c > 0).length;
+const llenas = t => t.filter(c => c !== 0).length;
 
 // Until no picture has been presented for a while: the game idles.
 async function quieta(p) {
@@ -237,15 +237,7 @@ export const AJUSTES = {
     // None of the arrows reached the game: Down would have paused it.
     await p.tecla('Enter');
     const quedan = llenas(t) - grupo(t, i, j).size;
-    await p.espera_a(q => {
-      const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
-      let n = 0;
-      for (let c = 0; c < 25; c++) for (let f = 0; f < 15; f++) {
-        const k = ((110 + 20 * f) * 640 + 110 + 20 * c) * 4;
-        if (d[k] | d[k + 1] | d[k + 2]) n++;
-      }
-      return n === q;
-    }, quedan, { que: `the group at [${i}][${j}] removed` });
+    await p.espera_que(async () => llenas(await tablero(p)) === quedan, { que: `the group at [${i}][${j}] removed` });
     // The mouse takes over: the system pointer shows where it is.
     await p.mueve(20, 20);
     await p.espera_a(() => document.getElementById('marcador').hidden, null, { que: 'the marker gone' });
@@ -265,24 +257,16 @@ export const AJUSTES = {
     await reparte(p);
     const t = await tablero(p);
     await p.clic(...centro(...un_grupo(t)));
-    await p.espera_a(q => {
-      const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
-      let m = 0;
-      for (let c = 0; c < 25; c++) for (let f = 0; f < 15; f++) {
-        const k = ((110 + 20 * f) * 640 + 110 + 20 * c) * 4;
-        if (d[k] | d[k + 1] | d[k + 2]) m++;
-      }
-      return m < q;
-    }, llenas(t), { que: 'a group removed' });
+    await p.espera_que(async () => llenas(await tablero(p)) < llenas(t), { que: 'a group removed' });
     await quieta(p);
     await p.tecla('Escape');
     assert.equal((await p.terminado()).estado, 0);
     const texto = await p.evalua(() => window.colorines_prueba.texto());
     const teclas = texto.split('\n').filter(l => /^(tecla|codigo)\b/.test(l));
     assert.deepEqual(teclas, ['tecla S', 'codigo 27'], `${p.motor}: the recording's keys`);
-    const r = repite(texto);
+    const r = repite(texto, `ajustes-${p.motor}`);
     assert.equal(r.estado, 0, r.avisos);
-    assert.deepEqual(r.sumas, await sumas(p), `${p.motor}: the replay presented other pictures (${r.carpeta})`);
+    assert.deepEqual(r.sumas, await sumas(p), `${p.motor}: the replay presented other pictures (${r.guardada})`);
 
     await p.pulsa_boton('otra-vez');
     await p.en_marcha();

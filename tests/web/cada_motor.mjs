@@ -22,15 +22,16 @@
 // COLORINES_MOTORES=firefox,webkit runs only those.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 
 import { lanza_motor, MOTORES } from './motores.mjs';
 import { sirve } from './navegador.mjs';
-import { ANCHO, ALTO, PALETA } from './guion.mjs';
+import { ANCHO, ALTO, PALETA, ejecuta, guarda_para_ver, indices_de_png } from './guion.mjs';
 import { lee_png } from './png.mjs';
+import { en_dispositivo, mira_captura, mira_escalado } from './imagen.mjs';
+import { tamano_en_la_pagina } from './tabla.mjs';
 import { AJUSTES, abridor } from './ajustes.mjs';
 import { COLUMNAS, FILAS, centro, en_la_pregunta, grupo, reparte, tablero } from './tablero.mjs';
 
@@ -48,19 +49,13 @@ after(async () => { await servidor?.para(); });
 
 // --- The runner ------------------------------------------------------------
 
-// A script replayed by the runner with its trace on: its status, the
-// checksums of the pictures it presented, and its final.png if it wrote one.
-function repite(texto) {
-  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-motor-'));
-  writeFileSync(join(carpeta, 'partida.guion'), texto);
-  const r = spawnSync(guion_bin, ['partida.guion'], {
-    cwd: carpeta, encoding: 'utf8', env: { ...process.env, COLORINES_TRAZA: '1' },
-  });
-  const sumas = r.stderr.split('\n').filter(l => l.startsWith('presenta ')).map(l => l.split(' ')[2]);
-  const avisos = r.stderr.split('\n').filter(l => l && !l.startsWith('presenta ')).join('\n');
-  const png = join(carpeta, 'final.png');
-  return { estado: r.status, sumas, avisos, final: existsSync(png) ? lee_png(readFileSync(png)) : null, carpeta };
-}
+// A script replayed by the runner with its trace on (guion.mjs's ejecuta):
+// its status, the checksums of the pictures it presented, its final.png if
+// it wrote one; given a name, the recording is kept too, beside the site,
+// for a failure to name (guardada).
+const GUARDADAS = join(dirname(sitio), 'grabaciones-de-prueba');
+const repite = (texto, nombre = null) =>
+  ({ ...ejecuta(guion_bin, texto), guardada: nombre && guarda_para_ver(GUARDADAS, nombre, texto) });
 
 // The prompt's picture does not depend on the clock: its checksum, as the
 // runner presents it first.
@@ -71,14 +66,13 @@ const SUMA_DE_LA_PREGUNTA = (() => {
 
 // --- The board, read from the canvas ---------------------------------------
 
-// The same region of the canvas, as one string, to tell whether it changed.
-function region_en_la_pagina([x0, y0, x1, y1]) {
-  const d = document.getElementById('pantalla').getContext('2d').getImageData(x0, y0, x1 - x0 + 1, y1 - y0 + 1).data;
+// A region of the canvas, its rows in one string, to tell whether it changed.
+async function region(p, [x0, y0, x1, y1]) {
+  const lienzo = await p.lee_lienzo();
   let s = '';
-  for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(65 + (d[i] >> 4), 65 + (d[i + 1] >> 4), 65 + (d[i + 2] >> 4));
+  for (let y = y0; y <= y1; y++) s += lienzo.slice(y * ANCHO + x0, y * ANCHO + x1 + 1);
   return s;
 }
-const region = (p, r) => p.evalua(region_en_la_pagina, r);
 const CONTADOR = [280, 30, 400, 70];
 const LINEA_DE_LA_PAUSA = [0, 440, 639, 460];
 
@@ -150,64 +144,6 @@ async function una_partida(motor, opciones) {
   const p = await pagina_de(motor, opciones);
   await reparte(p);
   return p;
-}
-
-// The size rule in auto, worked out independently of the page: k device
-// pixels per picture pixel, k the largest whole number that fits, where it
-// is at least the device pixel ratio and 0.85 of the largest 4:3 size that
-// fits; that size otherwise, its width a multiple of 4. Centred, the origin
-// rounded down, in a free area that is the page less a strip for the corner
-// controls where no bar holds them (franja, CSS pixels from the top).
-function tamano_esperado(ancho, alto, dpr, franja = 0) {
-  const tira = Math.ceil(franja * dpr);
-  const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr) - tira;
-  const M = Math.min(W, Math.floor(4 * H / 3)), k = Math.floor(M / 640);
-  const entera = k >= 1 && k >= dpr && 20 * 640 * k >= 17 * M;
-  const w = entera ? 640 * k : M - M % 4;
-  return { k: entera ? k : null, dispositivo: w, x: Math.floor((W - w) / 2), y: tira + Math.floor((H - w * 3 / 4) / 2) };
-}
-
-// ImageMagick's -scale of the canvas to the shown size, nearest neighbour to
-// the next whole scale and then an area reduction, as raw RGB bytes.
-function escala_de_imagemagick(png_del_lienzo, ancho, alto) {
-  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-escala-'));
-  try {
-    writeFileSync(join(carpeta, 'p.png'), png_del_lienzo);
-    const m = Math.ceil(ancho / ANCHO);
-    return spawnSync('convert', [join(carpeta, 'p.png'), '-scale', `${m * 100}%`, '-scale', `${ancho}x${alto}!`,
-      '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 28 }).stdout;
-  } finally {
-    rmSync(carpeta, { recursive: true, force: true });
-  }
-}
-
-// The largest difference in any channel between a screenshot's pixels over
-// the picture and ImageMagick's -scale.
-function diferencia_con(png, zona, rgb) {
-  let maxima = 0;
-  for (let y = 0; y < zona.alto; y++) {
-    for (let x = 0; x < zona.ancho; x++) {
-      const v = png.rgb(zona.x + x, zona.y + y), i = (y * zona.ancho + x) * 3;
-      maxima = Math.max(maxima, Math.abs((v >> 16) - rgb[i]), Math.abs((v >> 8 & 255) - rgb[i + 1]), Math.abs((v & 255) - rgb[i + 2]));
-    }
-  }
-  return maxima;
-}
-
-// A screenshot's pixels over the picture against the canvas: pixels not in
-// the palette (smoothing), and, at a whole scale, pixels that are not the
-// picture pixel they cover.
-function mira_captura(png, lienzo, zona, k) {
-  const paletas = new Set(PALETA);
-  let fuera = 0, mal = 0;
-  for (let y = 0; y < zona.alto; y++) {
-    for (let x = 0; x < zona.ancho; x++) {
-      const rgb = png.rgb(zona.x + x, zona.y + y);
-      if (!paletas.has(rgb)) { fuera++; continue; }
-      if (k && rgb !== PALETA[parseInt(lienzo[Math.floor(y / k) * ANCHO + Math.floor(x / k)], 16)]) mal++;
-    }
-  }
-  return { fuera, mal };
 }
 
 // --- The tests of each engine ----------------------------------------------
@@ -353,9 +289,10 @@ const EN_TIEMPO_REAL = {
 // pixel's colour; otherwise as ImageMagick's -scale makes it, within 1 a
 // channel), the corner controls off it, and clicks that land on their
 // pixel. At 800 x 600 (4:3) the picture would fill the page, and at 1300 x
-// 1000 its bars are too narrow for them: the corner controls take a strip
-// of 32 CSS pixels first.
-const TAMANOS = { 1: [[800, 600, 32], [1366, 768], [1300, 1000, 32]], 2: [[800, 600, 32], [1440, 900]] };
+// 1000 its bars are too narrow for them, and at 1440 x 900 at 2 narrower
+// than their words on one line: the corner controls take a strip of 32 CSS
+// pixels first.
+const TAMANOS = { 1: [[800, 600, 32], [1366, 768], [1300, 1000, 32]], 2: [[800, 600, 32], [1440, 900, 32]] };
 
 // A click on a picture pixel at a whole CSS pixel inside it, the first one:
 // WebKit's driver takes whole CSS pixels only, and where a picture pixel is
@@ -391,7 +328,7 @@ async function prueba_tamanos(motor, dpr) {
       return { x: c.x, y: c.y, ancho: c.width, alto: c.height, dpr: devicePixelRatio, esquina };
     });
     assert.equal(r.dpr, dpr, `${como}: the page's device pixel ratio`);
-    const { k, dispositivo, x, y } = tamano_esperado(ancho, alto, dpr, franja);
+    const { ancho: dispositivo, x, y, k } = tamano_en_la_pagina(ancho, alto, dpr, franja);
     const CASI = 3 / 64;
     assert.ok(Math.abs(r.ancho * dpr - dispositivo) < CASI, `${como}: ${r.ancho * dpr} device pixels wide, not ${dispositivo}`);
     assert.ok(Math.abs(r.alto * 4 - r.ancho * 3) < 4 * CASI, `${como}: not 4:3`);
@@ -414,17 +351,13 @@ async function prueba_tamanos(motor, dpr) {
     }
     assert.ok(png, `${como}: the picture never held still for a screenshot`);
     assert.equal(png.ancho, ancho * dpr, `${como}: a screenshot of ${png.ancho} pixels`);
-    const zona = { x: Math.round(r.x * dpr), y: Math.round(r.y * dpr), ancho: Math.round(r.ancho * dpr), alto: Math.round(r.alto * dpr) };
+    const zona = en_dispositivo(r, dpr);
     if (k) {
-      const c = lee_png(datos);
-      let lienzo = '';
-      for (let i = 0; i < ANCHO * ALTO; i++) lienzo += PALETA.indexOf(c.rgb(i % ANCHO, Math.floor(i / ANCHO))).toString(16);
-      const m = mira_captura(png, lienzo, zona, k);
+      const m = mira_captura(png, indices_de_png(datos), zona, k);
       assert.equal(m.fuera, 0, `${como}: ${m.fuera} smoothed pixels`);
       assert.equal(m.mal, 0, `${como}: ${m.mal} pixels not where the picture has them`);
     } else {
-      const rgb = escala_de_imagemagick(datos, zona.ancho, zona.alto);
-      const d = diferencia_con(png, zona, rgb);
+      const d = mira_escalado(png, datos, zona).maxima;
       assert.ok(d <= 1, `${como}: the picture is off ImageMagick's -scale by ${d}`);
     }
     await p.cierra();
@@ -473,9 +406,9 @@ async function fidelidad(motor) {
   assert.match(texto, /^# grabación de Colorines/);
   assert.ok((texto.match(/^pulsa/mg) || []).length >= 8, `${motor.nombre}: fewer than eight presses recorded`);
 
-  const r = repite(texto);
+  const r = repite(texto, `fidelidad-${motor.nombre}`);
   assert.equal(r.estado, 0, r.avisos);
-  assert.deepEqual(r.sumas, sumas, `${motor.nombre}: the replay presented other pictures (the recording is in ${r.carpeta})`);
+  assert.deepEqual(r.sumas, sumas, `${motor.nombre}: the replay presented other pictures (the recording is in ${r.guardada})`);
   let distintos = 0;
   for (let y = 0; y < ALTO; y++) {
     for (let x = 0; x < ANCHO; x++) {
@@ -493,11 +426,18 @@ async function fidelidad(motor) {
 // its server or change its files.
 async function sitio_propio(cambia = () => {}) {
   const carpeta = mkdtempSync(join(tmpdir(), 'colorines-sitio-motor-'));
-  cpSync(sitio, carpeta, { recursive: true });
-  cambia(carpeta);
-  const s = await sirve(carpeta);
+  const borra = () => rmSync(carpeta, { recursive: true, force: true });
+  let s;
+  try {
+    cpSync(sitio, carpeta, { recursive: true });
+    cambia(carpeta);
+    s = await sirve(carpeta);
+  } catch (e) {
+    borra();
+    throw e;
+  }
   let parado = null;
-  const para = async () => { await s.para(); rmSync(carpeta, { recursive: true, force: true }); };
+  const para = async () => { await s.para(); borra(); };
   return { ...s, para: () => parado = parado || para() };
 }
 

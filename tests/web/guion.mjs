@@ -5,10 +5,12 @@
 // machine: its waits are the page's timers, which only runFor fires, and the
 // input the script gives wakes it at once, between two runFor calls. What the
 // browser shows at each capture is then read back from the canvas.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
+import { lee_png } from './png.mjs';
 
 export const ANCHO = 640, ALTO = 480;
 export const PALETA = [
@@ -27,22 +29,55 @@ export function analiza(texto) {
   return ordenes;
 }
 
-// Runs the script natively in a folder of its own; gives each capture's
-// PNG, by the name the script gave it.
-export function corre_nativo(guion_bin, texto) {
+// A runner that has not ended by then is stuck: its test fails, rather than
+// wait on it.
+const LIMITE_DEL_EJECUTOR_MS = 120000;
+
+// Plays a script or a recording in the runner (colorines-guion), traced, in
+// a folder of its own that goes once what it wrote is read: its status, the
+// checksums of the pictures it presented, its other messages, each
+// capture's PNG by the name the script gave it, and its final.png decoded
+// (null if it wrote none).
+export function ejecuta(guion_bin, texto) {
   const carpeta = mkdtempSync(join(tmpdir(), 'colorines-guion-'));
-  writeFileSync(join(carpeta, 'guion'), texto);
-  let estado = 0;
   try {
-    execFileSync(guion_bin, ['guion'], { cwd: carpeta, stdio: ['ignore', 'ignore', 'pipe'] });
-  } catch (e) {
-    estado = e.status;
+    writeFileSync(join(carpeta, 'guion'), texto);
+    const r = spawnSync(guion_bin, ['guion'], {
+      cwd: carpeta, encoding: 'utf8', timeout: LIMITE_DEL_EJECUTOR_MS, maxBuffer: 1 << 26,
+      stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, COLORINES_TRAZA: '1' },
+    });
+    if (r.error) throw new Error(`${guion_bin}: ${r.error.message}`);
+    const lineas = r.stderr.split('\n');
+    const capturas = {};
+    for (const { orden, args } of analiza(texto)) {
+      if (orden === 'captura' && existsSync(join(carpeta, args[0]))) capturas[args[0]] = readFileSync(join(carpeta, args[0]));
+    }
+    return {
+      estado: r.status,
+      sumas: lineas.filter(l => l.startsWith('presenta ')).map(l => l.split(' ')[2]),
+      avisos: lineas.filter(l => l && !l.startsWith('presenta ')).join('\n'),
+      capturas,
+      final: capturas['final.png'] ? lee_png(capturas['final.png']) : null,
+    };
+  } finally {
+    rmSync(carpeta, { recursive: true, force: true });
   }
-  const capturas = {};
-  for (const { orden, args } of analiza(texto)) {
-    if (orden === 'captura') capturas[args[0]] = readFileSync(join(carpeta, args[0]));
-  }
-  return { estado, capturas, carpeta };
+}
+
+// The script's captures, by name, and the runner's status.
+export function corre_nativo(guion_bin, texto) {
+  const { estado, capturas } = ejecuta(guion_bin, texto);
+  return { estado, capturas };
+}
+
+// A recording that a failing test names, kept where it can be looked at after
+// the run (the temporary directory goes with it): in the build's folder,
+// under a name of the test's, written anew by each run.
+export function guarda_para_ver(carpeta, nombre, texto) {
+  mkdirSync(carpeta, { recursive: true });
+  const ruta = join(carpeta, `${nombre}.guion`);
+  writeFileSync(ruta, texto);
+  return ruta;
 }
 
 // The calendar second a script starts at, for the page's clock.
@@ -116,40 +151,32 @@ export async function juega(pagina, texto, captura, { toque = false } = {}) {
   }
 }
 
-// The canvas as palette indices, one hex digit a pixel; a colour outside the
-// palette shows as 'x'.
-export async function lee_lienzo(pagina) {
-  return pagina.evaluate(({ paleta, ancho, alto }) => {
-    const datos = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, ancho, alto).data;
-    const indice = new Map(paleta.map((c, i) => [c, i.toString(16)]));
-    let s = '';
-    for (let i = 0; i < datos.length; i += 4) {
-      s += indice.get((datos[i] << 16) | (datos[i + 1] << 8) | datos[i + 2]) || 'x';
-    }
-    return s;
-  }, { paleta: PALETA, ancho: ANCHO, alto: ALTO });
+// Runs in the page: the canvas as palette indices, one hex digit a pixel; a
+// colour outside the palette shows as 'x'. The one reader of the game's
+// canvas, for every engine (motores.mjs) and for a Playwright page here.
+export function lienzo_en_la_pagina({ paleta, ancho, alto }) {
+  const datos = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, ancho, alto).data;
+  const indice = new Map(paleta.map((c, i) => [c, i.toString(16)]));
+  let s = '';
+  for (let i = 0; i < datos.length; i += 4) s += indice.get((datos[i] << 16) | (datos[i + 1] << 8) | datos[i + 2]) || 'x';
+  return s;
 }
 
-// A PNG as palette indices, decoded by the browser on a page of its own.
-export async function indices_de_png(pagina_libre, png) {
-  const url = 'data:image/png;base64,' + png.toString('base64');
-  return pagina_libre.evaluate(async ({ url, paleta }) => {
-    const img = new Image();
-    img.src = url;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const datos = g.getImageData(0, 0, c.width, c.height).data;
-    const indice = new Map(paleta.map((v, i) => [v, i.toString(16)]));
-    let s = '';
-    for (let i = 0; i < datos.length; i += 4) {
-      s += indice.get((datos[i] << 16) | (datos[i + 1] << 8) | datos[i + 2]) || 'x';
-    }
-    return s;
-  }, { url, paleta: PALETA });
+export const DEL_LIENZO = { paleta: PALETA, ancho: ANCHO, alto: ALTO };
+
+export function lee_lienzo(pagina) {
+  return pagina.evaluate(lienzo_en_la_pagina, DEL_LIENZO);
+}
+
+// A PNG of 640 x 480 (a capture of the runner's, the canvas's own) as
+// palette indices, as lee_lienzo gives the canvas.
+export function indices_de_png(png) {
+  const imagen = lee_png(png);
+  const indice = new Map(PALETA.map((v, i) => [v, i.toString(16)]));
+  let s = '';
+  for (let y = 0; y < imagen.alto; y++)
+    for (let x = 0; x < imagen.ancho; x++) s += indice.get(imagen.rgb(x, y)) || 'x';
+  return s;
 }
 
 // How two pictures differ: the count of pixels and the first one.

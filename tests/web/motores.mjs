@@ -1,39 +1,59 @@
 // One way to drive the page in every engine: Chromium through playwright-core,
 // Firefox through puppeteer-core over WebDriver BiDi, and WebKit (MiniBrowser)
-// through plain W3C WebDriver over HTTP, which this file speaks itself. Each
-// engine gives the same few steps, so that a test reads as one list of steps
-// whatever the engine under it:
+// through plain W3C WebDriver over HTTP, which this file speaks itself. Every
+// browser a test drives is launched here. Each engine gives the same few
+// steps, so that a test reads as one list of steps whatever the engine under
+// it:
 //   const motor = await lanza_motor('webkit', { dpr: 1 });
-//   const p = await motor.abre(direccion, { ancho: 800, alto: 600 });
-//   await p.tecla('S'); await p.clic(250, 270); const vista = await p.lee_lienzo();
+//   try {
+//     const p = await motor.abre(direccion, { ancho: 800, alto: 600 });
+//     await p.tecla('S'); await p.clic(250, 270); const vista = await p.lee_lienzo();
+//     await p.cierra();
+//   } finally {
+//     await motor.cierra();      // the browser, its driver and its display
+//   }
 // Positions of the mouse are picture pixels (0-639, 0-479) unless said
 // otherwise; each goes to the centre of that pixel as the canvas shows it.
+//
+// The interface, kept stable for every suite that uses it:
+//   MOTORES                       the engines' names
+//   lanza_motor(nombre, { dpr })  an engine: { nombre, abre, descarga, cierra }
+//   motor.abre(direccion, { ancho, alto, dpr, antes, trabajador, ... })
+//                                 a tab (Pestana) at that address; antes is a
+//                                 script run before the page's own, trabajador
+//                                 lets the service worker in
+//   motor.descarga(p, clic)       the text of the file that clic() downloads
+//   motor.cierra()                closes the browser and all it started
+//   a tab: evalua(fn, arg), espera_a(fn, arg, { limite, que }), espera_que(f),
+//     en_marcha(), terminado(), lee_lienzo(), punto(x, y), mueve(x, y),
+//     clic(x, y), tecla(nombre), mueve_a, pulsa, suelta (page points),
+//     pulsa_boton(id), captura() (a PNG), recarga(), ve_a(direccion),
+//     oculta(), cierra();
+//     errores, what the page reported as errors.
+// Chromium alone gives more, for the tests only Playwright can run:
+//   motor.abre(..., { tactil, reloj, huso, perfil })
+//     tactil: a touch screen (a phone's hasTouch and isMobile);
+//     reloj: the page's clock installed and paused at that calendar second
+//       (guion.mjs's reloj_parado), for the runner's pixels at a given time;
+//     huso: the page's time zone (an IANA name);
+//     perfil: a folder for a persistent profile, in a browser of its own that
+//       the tab's cierra() closes (what Chromium installs needs one);
+//   p.pagina, the tab's Playwright page; motor.navegador, its browser.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, openSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { createServer } from 'node:net';
 
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
-import { opciones_de_lanzamiento } from './navegador.mjs';
-import { ANCHO, ALTO, PALETA } from './guion.mjs';
+import { opciones_de_lanzamiento, puerto_libre, termina } from './navegador.mjs';
+import { ANCHO, ALTO, DEL_LIENZO, lienzo_en_la_pagina, reloj_parado } from './guion.mjs';
 
 export const MOTORES = ['chromium', 'firefox', 'webkit'];
 
 const espera_ms = ms => new Promise(r => setTimeout(r, ms));
 
 // --- What runs inside the page, the same in every engine ------------------
-
-// The canvas as palette indices, one hex digit a pixel; 'x' for a colour
-// outside the palette.
-function lienzo_en_la_pagina({ paleta, ancho, alto }) {
-  const datos = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, ancho, alto).data;
-  const indice = new Map(paleta.map((c, i) => [c, i.toString(16)]));
-  let s = '';
-  for (let i = 0; i < datos.length; i += 4) s += indice.get((datos[i] << 16) | (datos[i + 1] << 8) | datos[i + 2]) || 'x';
-  return s;
-}
 
 function caja_del_lienzo() {
   const r = document.getElementById('pantalla').getBoundingClientRect();
@@ -65,6 +85,18 @@ class Pestana {
     }
   }
 
+  // Polls a condition of the test's own (an async function of nothing)
+  // until it gives a true value, which it returns.
+  async espera_que(condicion, { limite = 15000, cada = 30, que = String(condicion) } = {}) {
+    const hasta = Date.now() + limite;
+    for (;;) {
+      const v = await condicion();
+      if (v) return v;
+      if (Date.now() > hasta) throw new Error(`${this.motor}: still waiting for ${que}`);
+      await espera_ms(cada);
+    }
+  }
+
   async en_marcha() {
     await this.espera_a(() => document.documentElement.dataset.programa === 'en-marcha', null, { que: 'the program to run' });
   }
@@ -78,7 +110,7 @@ class Pestana {
     }));
   }
 
-  lee_lienzo() { return this.evalua(lienzo_en_la_pagina, { paleta: PALETA, ancho: ANCHO, alto: ALTO }); }
+  lee_lienzo() { return this.evalua(lienzo_en_la_pagina, DEL_LIENZO); }
 
   // The page point (CSS pixels) at the centre of a picture pixel.
   async punto(x, y) {
@@ -140,6 +172,8 @@ class PestanaPlaywright extends Pestana {
   suelta() { return this.pagina.mouse.up(); }
   captura() { return this.pagina.screenshot({ scale: 'device' }); }
   async recarga() { await this.pagina.reload(); }
+  // Another address in the same tab, and so in the same storage.
+  async ve_a(direccion) { await this.pagina.goto(direccion); }
   al_frente() { return this.pagina.bringToFront(); }
   async nueva_pestana() { return new PestanaPlaywright(this.motor, await this.pagina.context().newPage()); }
   cierra_pestana() { return this.pagina.close(); }
@@ -150,17 +184,31 @@ async function lanza_chromium({ dpr }) {
   const navegador = await chromium.launch(opciones_de_lanzamiento());
   return {
     nombre: 'chromium',
+    navegador,
     // The service worker is kept out unless asked for, so that a page loads
     // the site as it is on disk.
-    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, trabajador = false } = {}) {
-      const contexto = await navegador.newContext({ viewport: { width: ancho, height: alto },
-        deviceScaleFactor: d, serviceWorkers: trabajador ? 'allow' : 'block', acceptDownloads: true });
-      const pagina = await contexto.newPage();
-      const p = new PestanaPlaywright('chromium', pagina);
-      vigila_errores(p, pagina);
-      if (antes) await pagina.addInitScript(antes);
-      await pagina.goto(direccion);
-      return p;
+    // A touch screen (tactil) is a phone's: touch events, a coarse pointer.
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, trabajador = false,
+      tactil = false, reloj = null, huso = undefined, perfil = null } = {}) {
+      const opciones = { viewport: { width: ancho, height: alto }, deviceScaleFactor: d,
+        hasTouch: tactil, isMobile: tactil, timezoneId: huso,
+        serviceWorkers: trabajador ? 'allow' : 'block', acceptDownloads: true };
+      const contexto = perfil
+        ? await chromium.launchPersistentContext(perfil, { ...opciones_de_lanzamiento(), ...opciones })
+        : await navegador.newContext(opciones);
+      try {
+        if (reloj !== null) await reloj_parado(contexto, reloj);
+        const pagina = contexto.pages()[0] || await contexto.newPage();
+        const p = new PestanaPlaywright('chromium', pagina);
+        vigila_errores(p, pagina);
+        if (antes) await pagina.addInitScript(antes);
+        await pagina.goto(direccion);
+        return p;
+      } catch (e) {
+        // A profile's browser is the tab's to close: with no tab, here.
+        await contexto.close();
+        throw e;
+      }
     },
     async descarga(p, clic) {
       const [fichero] = await Promise.all([p.pagina.waitForEvent('download'), clic()]);
@@ -214,9 +262,21 @@ async function bajada_en(carpeta, clic) {
   throw new Error(`no download in ${carpeta}`);
 }
 
+// What only Playwright's Chromium gives; the other engines refuse it rather
+// than run a test that would mean something else there.
+function solo_en_chromium(nombre, opciones) {
+  for (const o of ['tactil', 'reloj', 'huso', 'perfil'])
+    if (opciones[o] !== undefined && opciones[o] !== null && opciones[o] !== false)
+      throw new Error(`${nombre}: ${o} is for Chromium only`);
+}
+
 async function lanza_firefox({ dpr }) {
   const perfil = mkdtempSync(join(tmpdir(), 'colorines-firefox-'));
   const bajadas = mkdtempSync(join(tmpdir(), 'colorines-firefox-bajadas-'));
+  const borra = () => {
+    rmSync(perfil, { recursive: true, force: true });
+    rmSync(bajadas, { recursive: true, force: true });
+  };
   const navegador = await puppeteer.launch({
     browser: 'firefox', executablePath: process.env.COLORINES_FIREFOX || '/usr/bin/firefox-esr',
     headless: true, userDataDir: perfil,
@@ -226,11 +286,12 @@ async function lanza_firefox({ dpr }) {
       'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
       'browser.download.start_downloads_in_tmp_dir': false,
     },
-  });
+  }).catch(e => { borra(); throw e; });
   return {
     nombre: 'firefox',
     navegador,
-    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null } = {}) {
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, ...resto } = {}) {
+      solo_en_chromium('firefox', resto);
       const pagina = await navegador.newPage();
       await pagina.setViewport({ width: ancho, height: alto, deviceScaleFactor: d });
       const p = new PestanaPuppeteer('firefox', pagina);
@@ -241,9 +302,11 @@ async function lanza_firefox({ dpr }) {
     },
     descarga: (p, clic) => bajada_en(bajadas, clic),
     async cierra() {
-      await navegador.close();
-      rmSync(perfil, { recursive: true, force: true });
-      rmSync(bajadas, { recursive: true, force: true });
+      try {
+        await navegador.close();
+      } finally {
+        borra();
+      }
     },
   };
 }
@@ -257,14 +320,6 @@ const TECLAS_W3C = { Shift: '\ue008', Escape: '\ue00c', Enter: '\ue007', Backspa
   Control: '\ue009', Alt: '\ue00a', Meta: '\ue03d', ' ': ' ',
   F1: '\ue031', F2: '\ue032', F3: '\ue033', F4: '\ue034', F5: '\ue035', F11: '\ue03b', F12: '\ue03c' };
 
-function puerto_libre() {
-  return new Promise((bien, mal) => {
-    const s = createServer();
-    s.once('error', mal);
-    s.listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => bien(port)); });
-  });
-}
-
 // A display of its own for MiniBrowser; given by its number once it is up.
 async function xvfb() {
   const listo = join(mkdtempSync(join(tmpdir(), 'colorines-xvfb-')), 'listo');
@@ -272,15 +327,16 @@ async function xvfb() {
   const fd = openSync(listo, 'w');
   const proceso = spawn('Xvfb', ['-screen', '0', '3000x2000x24', '-nolisten', 'tcp', '-noreset', '-displayfd', '3'],
     { stdio: ['ignore', 'ignore', 'ignore', fd] });
-  for (let i = 0; i < 100; i++) {
-    const n = readFileSync(listo, 'utf8').trim();
-    if (n) {
-      rmSync(dirname(listo), { recursive: true, force: true });
-      return { pantalla: `:${n}`, proceso };
+  try {
+    for (let i = 0; i < 100 && proceso.exitCode === null; i++) {
+      const n = readFileSync(listo, 'utf8').trim();
+      if (n) return { pantalla: `:${n}`, proceso };
+      await espera_ms(50);
     }
-    await espera_ms(50);
+  } finally {
+    rmSync(dirname(listo), { recursive: true, force: true });
   }
-  proceso.kill();
+  await termina(proceso);
   throw new Error('Xvfb did not start');
 }
 
@@ -349,6 +405,10 @@ class PestanaWebDriver extends Pestana {
     await this.propia();
     await this.s.pide('POST', '/refresh', {});
   }
+  async ve_a(direccion) {
+    await this.propia();
+    await this.s.pide('POST', '/url', { url: direccion });
+  }
   al_frente() { return this.propia(); }
   // MiniBrowser keeps every tab visible whichever one WebDriver makes
   // current; its window minimised hides the page, as a player's would.
@@ -366,8 +426,8 @@ class PestanaWebDriver extends Pestana {
 
 async function lanza_webkit({ dpr }) {
   if (dpr !== Math.round(dpr)) throw new Error('webkit: GDK_SCALE takes whole device pixel ratios only');
-  const x = await xvfb();
   const puerto = await puerto_libre();
+  const x = await xvfb();
   const casa = mkdtempSync(join(tmpdir(), 'colorines-webkit-'));
   const driver = spawn(process.env.COLORINES_WEBKITWEBDRIVER || 'WebKitWebDriver', [`--port=${puerto}`], {
     stdio: 'ignore',
@@ -377,26 +437,38 @@ async function lanza_webkit({ dpr }) {
   // A run cut short leaves neither behind.
   const deja = () => { driver.kill(); x.proceso.kill(); };
   process.once('exit', deja);
+  const para = async () => {
+    process.removeListener('exit', deja);
+    await termina(driver);
+    await termina(x.proceso);
+    rmSync(casa, { recursive: true, force: true });
+  };
   const raiz = `http://127.0.0.1:${puerto}`;
-  let sesion = null;
-  for (let i = 0; i < 100 && !sesion; i++) {
-    try {
-      const r = await fetch(raiz + '/session', {
-        method: 'POST', headers: { 'content-type': 'application/json' },
-        body: JSON.stringify({ capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
-          'webkitgtk:browserOptions': { binary: process.env.COLORINES_MINIBROWSER ||
-            '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] } } } }),
-      });
-      const j = await r.json();
-      if (!r.ok) throw new Error(`webkit: no session: ${JSON.stringify(j.value)}`);
-      sesion = new SesionWebDriver(`${raiz}/session/${j.value.sessionId}`);
-    } catch (e) {
-      if (e.message.startsWith('webkit:')) throw e;
-      await espera_ms(50);
+  let sesion = null, primera;
+  try {
+    for (let i = 0; i < 100 && !sesion; i++) {
+      try {
+        const r = await fetch(raiz + '/session', {
+          method: 'POST', headers: { 'content-type': 'application/json' }, signal: AbortSignal.timeout(60000),
+          body: JSON.stringify({ capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary: process.env.COLORINES_MINIBROWSER ||
+              '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] } } } }),
+        });
+        const j = await r.json();
+        if (!r.ok) throw new Error(`webkit: no session: ${JSON.stringify(j.value)}`);
+        sesion = new SesionWebDriver(`${raiz}/session/${j.value.sessionId}`);
+      } catch (e) {
+        if (e.message.startsWith('webkit:') || e.name === 'TimeoutError') throw e;
+        await espera_ms(50);
+      }
     }
+    if (!sesion) throw new Error('webkit: WebKitWebDriver did not answer');
+    primera = await sesion.pide('GET', '/window');
+  } catch (e) {
+    // The driver and the display are the caller's only once the engine is.
+    await para();
+    throw e;
   }
-  if (!sesion) throw new Error('webkit: WebKitWebDriver did not answer');
-  const primera = await sesion.pide('GET', '/window');
   return {
     nombre: 'webkit',
     casa,
@@ -404,7 +476,8 @@ async function lanza_webkit({ dpr }) {
     // navigation in it. The driver cannot run a script before the page's
     // own (no init script): a test that needs one serves a copy of the
     // site that loads it first (antes is then refused here).
-    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null } = {}) {
+    async abre(direccion, { ancho = 800, alto = 600, dpr: d = dpr, antes = null, ...resto } = {}) {
+      solo_en_chromium('webkit', resto);
       if (d !== dpr) throw new Error(`webkit: this browser runs at ${dpr}, its GDK_SCALE`);
       if (antes) throw new Error('webkit: WebDriver has no script before the page\'s own; serve a copy that loads it');
       await sesion.pide('POST', '/window', { handle: primera });
@@ -430,11 +503,8 @@ async function lanza_webkit({ dpr }) {
     // MiniBrowser saves a download, unasked, under the driver's $HOME.
     descarga: (p, clic) => bajada_en(casa, clic),
     async cierra() {
-      process.removeListener('exit', deja);
       await sesion.pide('DELETE', '').catch(() => {});
-      await new Promise(r => { driver.once('exit', r); driver.kill(); });
-      await new Promise(r => { x.proceso.once('exit', r); x.proceso.kill(); });
-      rmSync(casa, { recursive: true, force: true });
+      await para();
     },
   };
 }

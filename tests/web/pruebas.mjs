@@ -10,13 +10,15 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
-import { lanza, opciones_de_lanzamiento, sirve } from './navegador.mjs';
+import { lanza_motor } from './motores.mjs';
+import { sirve } from './navegador.mjs';
 import * as G from './guion.mjs';
+import { en_dispositivo, mira_captura } from './imagen.mjs';
+import { tamano_en_la_pagina } from './tabla.mjs';
 // Recording a session and replaying it; its tests run first, with their own browser.
 import './grabacion.mjs';
 // The size rule, the sharp scaling, touch and the pinch.
-import { mira_escalado } from './vista.mjs';
+import { mira_la_vista } from './vista.mjs';
 
 const [sitio, guion_bin, icono_bin, licencia] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio || !guion_bin || !icono_bin || !licencia) {
@@ -27,37 +29,27 @@ const raiz = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const INICIO = 1798243200;
 const con_inicio = resto => `inicio ${INICIO}\n${resto}`;
 
-let navegador, servidor, libre;
+let motor, servidor;
 
 before(async () => {
   servidor = await sirve(sitio);
-  navegador = await lanza();
-  libre = await (await navegador.newContext()).newPage();
+  motor = await lanza_motor('chromium');
 });
 
 after(async () => {
-  await navegador?.close();
+  await motor?.cierra();
   await servidor?.para();
 });
 
-// A page of the game, its clock paused at the start of the script. The
-// service worker is kept out of the tests that are not about it, so that
+// A page of the game, its clock paused at the start of the script, as a
+// Playwright page. The service worker is kept out (motores.mjs), so that
 // every test loads the site as it is on disk.
 async function abre({ viewport = { width: 800, height: 600 }, dpr = 1, toque = false,
-  inicio = INICIO, antes = null, direccion = servidor.direccion, trabajador = 'block' } = {}) {
-  const contexto = await navegador.newContext({
-    viewport, deviceScaleFactor: dpr, hasTouch: toque, isMobile: toque,
-    timezoneId: 'UTC', serviceWorkers: trabajador,
-  });
-  if (inicio !== null) await G.reloj_parado(contexto, inicio);
-  const pagina = await contexto.newPage();
-  const errores = [];
-  pagina.on('pageerror', e => errores.push(e.message));
-  pagina.on('console', m => { if (m.type() === 'error') errores.push(m.text()); });
-  if (antes) await pagina.addInitScript(antes);
-  await pagina.goto(direccion);
-  pagina.errores = errores;
-  return pagina;
+  inicio = INICIO, antes = null, direccion = servidor.direccion } = {}) {
+  const p = await motor.abre(direccion, { ancho: viewport.width, alto: viewport.height, dpr, tactil: toque,
+    reloj: inicio, antes, huso: 'UTC' });
+  p.pagina.errores = p.errores;
+  return p.pagina;
 }
 
 async function en_marcha(pagina) {
@@ -84,7 +76,7 @@ async function compara(texto, opciones = {}) {
   const vistas = {};
   await G.juega(pagina, texto, async nombre => {
     const vista = await G.lee_lienzo(pagina);
-    const esperada = await G.indices_de_png(libre, nativo.capturas[nombre]);
+    const esperada = G.indices_de_png(nativo.capturas[nombre]);
     const d = G.diferencia(vista, esperada);
     assert.equal(d.pixeles, 0, `${nombre}: ${d.pixeles} pixels differ, the first ${JSON.stringify(d.primero)}`);
     vistas[nombre] = vista;
@@ -271,7 +263,7 @@ test('on a touch device the on-screen keys start a game and a tap removes a grou
     await G.juega(pagina, resto, async n => { vistas[n] = await G.lee_lienzo(pagina); }, { toque: true });
     const nativo = G.corre_nativo(guion_bin, con_inicio('espera 0.5\ntecla S\n' + resto));
     for (const nombre of ['juego.png', 'despues.png']) {
-      const d = G.diferencia(vistas[nombre], await G.indices_de_png(libre, nativo.capturas[nombre]));
+      const d = G.diferencia(vistas[nombre], G.indices_de_png(nativo.capturas[nombre]));
       assert.equal(d.pixeles, 0, `${nombre} after the on-screen S: ${JSON.stringify(d.primero)}`);
     }
     assert.ok(distintas_en(p['pregunta.png'], vistas['juego.png'], ...TABLERO));
@@ -323,75 +315,33 @@ test('a mouse and keyboard page shows no on-screen keys until a touch comes', as
 
 // --- Sizes ---------------------------------------------------------------
 
-// The size rule in auto, worked out independently of the page: k device
-// pixels per picture pixel, k the largest whole number that fits, where it
-// is at least the device pixel ratio and 0.85 of the largest 4:3 size that
-// fits; that size otherwise, its width a multiple of 4. Centred, the
-// origin rounded down.
-function tamano_esperado(ancho, alto, dpr) {
-  const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
-  const M = Math.min(W, Math.floor(4 * H / 3)), k = Math.floor(M / 640);
-  const entera = k >= 1 && k >= dpr && 20 * 640 * k >= 17 * M;
-  const w = entera ? 640 * k : M - M % 4;
-  return { k: entera ? k : null, dispositivo: w, x: Math.floor((W - w) / 2), y: Math.floor((H - w * 3 / 4) / 2) };
-}
-
-// How the screenshot of the picture's area matches the canvas: pixels whose
-// colour is not in the palette (smoothing), and, at a whole-number scale,
-// pixels that are not the picture pixel they cover.
-async function mira_captura(pagina, captura, k, zona) {
-  const lienzo = await G.lee_lienzo(pagina);
-  return libre.evaluate(async ({ url, lienzo, paleta, k, zona }) => {
-    const img = new Image();
-    img.src = url;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(zona.x, zona.y, zona.ancho, zona.alto).data;
-    const paletas = new Set(paleta);
-    let fuera = 0, mal = 0;
-    for (let y = 0; y < zona.alto; y++) {
-      for (let x = 0; x < zona.ancho; x++) {
-        const i = (y * zona.ancho + x) * 4;
-        const rgb = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-        if (!paletas.has(rgb)) { fuera++; continue; }
-        if (k) {
-          const esperado = paleta[parseInt(lienzo[Math.floor(y / k) * 640 + Math.floor(x / k)], 16)];
-          if (rgb !== esperado) mal++;
-        }
-      }
-    }
-    return { fuera, mal };
-  }, { url: 'data:image/png;base64,' + captura.toString('base64'), lienzo, paleta: G.PALETA, k, zona });
-}
-
 // A 4:3 page, whose picture would fill it, gives the corner controls a strip
-// of its height first; vista.mjs has those. Here the corner fits a bar.
+// of its height first; vista.mjs has those. Here the corner fits a bar,
+// but for 1440 x 900 at 2 and 1280 x 800 at 3, whose bars of 120 and 107
+// CSS pixels are narrower than the corner's words on one line: a strip of
+// 32 CSS pixels there (franja).
 // Where auto fits rather than taking a whole scale (1366 x 768, 1280 x 720,
 // 800 x 700, a phone), the picture is compared with ImageMagick's -scale
 // instead of pixel for pixel: a device pixel there may mix two picture
 // pixels.
 test('the picture follows the size rule at every size, sharp, and clicks land to the pixel', async () => {
   const casos = [
-    [800, 700, 1], [1280, 720, 1], [1366, 768, 1], [1366, 768, 1.25], [1280, 720, 1.25], [1440, 900, 2],
-    [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1], [1280, 800, 3], [844, 390, 3], [390, 844, 3],
+    [800, 700, 1], [1280, 720, 1], [1366, 768, 1], [1366, 768, 1.25], [1280, 720, 1.25], [1440, 900, 2, 32],
+    [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1], [1280, 800, 3, 32], [844, 390, 3], [390, 844, 3],
     [700, 600, 1],
   ];
   // Just outside the counter's box, then just inside its top-left and
   // bottom-right corners: bomb mode is armed only by the last two.
   const bordes = UN_JUEGO + 'clic 279 50\nespera 0.2\nclic 280 29\nespera 0.2\nclic 401 70\nespera 0.2\n' +
     'clic 400 71\nespera 0.2\ncaptura fuera.png\nclic 280 30\nespera 0.5\ncaptura dentro.png\n';
-  for (const [ancho, alto, dpr] of casos) {
+  for (const [ancho, alto, dpr, franja] of casos) {
     const como = `${ancho}x${alto} at ${dpr}`;
     const { pagina, vistas } = await compara(con_inicio(bordes), { viewport: { width: ancho, height: alto }, dpr });
     assert.ok(!distintas_en(vistas['antes.png'], vistas['fuera.png'], ...CONTADOR), `${como}: a click outside armed it`);
     assert.ok(distintas_en(vistas['fuera.png'], vistas['dentro.png'], ...CONTADOR), `${como}: a click inside did not`);
 
     const r = await pagina.locator('#pantalla').boundingBox();
-    const { k, dispositivo, x, y } = tamano_esperado(ancho, alto, dpr);
+    const { ancho: dispositivo, x, y, k } = tamano_en_la_pagina(ancho, alto, dpr, franja);
     // Layout positions come in 64ths of a CSS pixel.
     const CASI = 3 / 64;
     assert.ok(Math.abs(r.width * dpr - dispositivo) < CASI, `${como}: ${r.width * dpr} device pixels wide, not ${dispositivo}`);
@@ -402,16 +352,14 @@ test('the picture follows the size rule at every size, sharp, and clicks land to
     assert.deepEqual([Math.round(r.x * dpr), Math.round(r.y * dpr)], [x, y], `${como}: not centred`);
 
     if (!k) {
-      const m = await mira_escalado(libre, pagina, dpr);
+      const m = await mira_la_vista(pagina, dpr);
       assert.ok(m.maxima <= 1, `${como}: ${m.fuera} pixels off -scale by up to ${m.maxima}, the first at ${JSON.stringify(m.primero)}`);
       await pagina.context().close();
       continue;
     }
     // The whole page, in device pixels, and the picture's place in it.
     const captura = await pagina.screenshot({ scale: 'device' });
-    const zona = { x: Math.round(r.x * dpr), y: Math.round(r.y * dpr),
-      ancho: Math.round(r.width * dpr), alto: Math.round(r.height * dpr) };
-    const m = await mira_captura(pagina, captura, k, zona);
+    const m = mira_captura(captura, await G.lee_lienzo(pagina), en_dispositivo(r, dpr), k);
     assert.equal(m.fuera, 0, `${como}: ${m.fuera} smoothed pixels`);
     assert.equal(m.mal, 0, `${como}: ${m.mal} pixels not where the picture has them`);
     await pagina.context().close();
@@ -440,7 +388,7 @@ test('a page resized or rotated follows, and no button is left held', async () =
   // release; the next move over the canvas, whose buttons are up, would too.)
   const texto = con_inicio(UN_JUEGO + 'clic 250 270\nespera 3\ncaptura despues.png\n');
   const nativo = G.corre_nativo(guion_bin, texto);
-  const esperada = await G.indices_de_png(libre, nativo.capturas['despues.png']);
+  const esperada = G.indices_de_png(nativo.capturas['despues.png']);
   const maneras = {
     'released outside the picture': async otra => {
       await otra.mouse.move(5, 5);
@@ -492,14 +440,13 @@ async function pintada(pagina) {
 test('after one visit it plays offline, it is installable, and a new build runs at the next load', async () => {
   const trabajo = mkdtempSync(join(tmpdir(), 'colorines-sitio-'));
   const servido = join(trabajo, 'servido');
-  cpSync(sitio, servido, { recursive: true });
-  const otro = await sirve(servido);
+  let otro = null, p = null;
   try {
+    cpSync(sitio, servido, { recursive: true });
+    otro = await sirve(servido);
     // A profile of its own: Chromium installs nothing from an incognito one.
-    const contexto = await chromium.launchPersistentContext(join(trabajo, 'perfil'),
-      { ...opciones_de_lanzamiento(), viewport: { width: 800, height: 600 } });
-    const pagina = contexto.pages()[0] || await contexto.newPage();
-    await pagina.goto(otro.direccion);
+    p = await motor.abre(otro.direccion, { perfil: join(trabajo, 'perfil'), trabajador: true });
+    const pagina = p.pagina;
     await en_marcha(pagina);
     await pagina.evaluate(async () => {
       await navigator.serviceWorker.ready;
@@ -531,9 +478,10 @@ test('after one visit it plays offline, it is installable, and a new build runs 
     const pedidos = await pagina.evaluate(() => performance.getEntriesByType('resource').map(e => e.name));
     for (const p of pedidos.filter(n => /\/(colorines|pagina)\.(js|wasm)|estilo\.css/.test(n)))
       assert.ok(p.endsWith(`?v=${id}`), `${p} is not of the new build`);
-    await contexto.close();
   } finally {
-    await otro.para();
+    // Its own browser: left open, it would keep the suite from ending.
+    await p?.cierra();
+    await otro?.para();
     rmSync(trabajo, { recursive: true, force: true });
   }
 });

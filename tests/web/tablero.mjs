@@ -1,27 +1,29 @@
 // The board as the page shows it, for the tests that play it in every
-// engine: read off the game's canvas, one colour a cell, and the group
-// rule to tell what a click should remove.
-import { PALETA } from './guion.mjs';
+// engine: read off the game's canvas (guion.mjs's reader, through the
+// engine's tab), one colour a cell, and the group rule to tell what a click
+// should remove.
+import { indice_en } from './guion.mjs';
 
 export const COLUMNAS = 25, FILAS = 15;
 // The centre of cell [i][j], in picture pixels.
 export const centro = (i, j) => [110 + 20 * i, 110 + 20 * j];
 
-// Runs in the page: the colour at each cell's centre, [i][j] at i * FILAS + j.
-function tablero_en_la_pagina() {
-  const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
+// The board's cells in a picture (as lee_lienzo gives it): the palette index
+// at each cell's centre, [i][j] at i * FILAS + j; 0 for an empty cell, -1
+// for a colour outside the palette.
+export function casillas(lienzo) {
   const t = [];
-  for (let i = 0; i < 25; i++) {
-    for (let j = 0; j < 15; j++) {
-      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
-      t.push((d[k] << 16) | (d[k + 1] << 8) | d[k + 2]);
+  for (let i = 0; i < COLUMNAS; i++) {
+    for (let j = 0; j < FILAS; j++) {
+      const v = indice_en(lienzo, ...centro(i, j));
+      t.push(Number.isNaN(v) ? -1 : v);
     }
   }
   return t;
 }
 
-// The board's cells as palette indices, 0 for an empty one.
-export const tablero = async p => (await p.evalua(tablero_en_la_pagina)).map(rgb => PALETA.indexOf(rgb));
+// The board as the page shows it now.
+export const tablero = async p => casillas(await p.lee_lienzo());
 
 // The group of cell [i][j]: same colour, through shared sides.
 export function grupo(t, i, j) {
@@ -45,12 +47,5 @@ export async function en_la_pregunta(p) {
 export async function reparte(p) {
   await en_la_pregunta(p);
   await p.tecla('S');
-  await p.espera_a(() => {
-    const d = document.getElementById('pantalla').getContext('2d').getImageData(0, 0, 640, 480).data;
-    for (let i = 0; i < 25; i++) for (let j = 0; j < 15; j++) {
-      const k = ((110 + 20 * j) * 640 + 110 + 20 * i) * 4;
-      if (!(d[k] | d[k + 1] | d[k + 2])) return false;
-    }
-    return true;
-  }, null, { que: 'the deal' });
+  await p.espera_que(async () => (await tablero(p)).every(c => c !== 0), { que: 'the deal' });
 }

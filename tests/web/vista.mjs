@@ -4,47 +4,39 @@
 //   imported by pruebas.mjs, whose arguments it reads: SITIO COLORINES_GUION
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { resolve } from 'node:path';
 
-import { lanza, sirve } from './navegador.mjs';
+import { lanza_motor } from './motores.mjs';
+import { sirve } from './navegador.mjs';
 import * as G from './guion.mjs';
+import { en_dispositivo, mira_escalado } from './imagen.mjs';
 import { tabla_de_tamanos } from './tabla.mjs';
 
 const [sitio, guion_bin] = process.argv.slice(2).map(a => resolve(a));
-const raiz = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const INICIO = 1798243200;
 const con_inicio = resto => `inicio ${INICIO}\n${resto}`;
 const UN_JUEGO = 'espera 0.5\ntecla S\nespera 0.5\n';
 const TELEFONO = { width: 844, height: 390 };
 
-let navegador, servidor, libre;
+let motor, servidor;
 
 before(async () => {
   servidor = await sirve(sitio);
-  navegador = await lanza();
-  libre = await (await navegador.newContext()).newPage();
+  motor = await lanza_motor('chromium');
 });
 
 after(async () => {
-  await navegador?.close();
+  await motor?.cierra();
   await servidor?.para();
 });
 
-// A page of the game with its test hooks, its clock paused at the start.
+// A page of the game with its test hooks, its clock paused at the start, as
+// a Playwright page.
 async function abre({ viewport = TELEFONO, dpr = 3, toque = true, modo = null } = {}) {
-  const contexto = await navegador.newContext({
-    viewport, deviceScaleFactor: dpr, hasTouch: toque, isMobile: toque,
-    timezoneId: 'UTC', serviceWorkers: 'block',
-  });
-  await G.reloj_parado(contexto, INICIO);
-  const pagina = await contexto.newPage();
-  pagina.errores = [];
-  pagina.on('pageerror', e => pagina.errores.push(e.message));
-  await pagina.goto(servidor.direccion + '?prueba');
+  const p = await motor.abre(servidor.direccion + '?prueba', { ancho: viewport.width, alto: viewport.height,
+    dpr, tactil: toque, reloj: INICIO, huso: 'UTC' });
+  const pagina = p.pagina;
+  pagina.errores = p.errores;
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha',
     null, { polling: 20 });
   await con_la_esquina(pagina);
@@ -75,52 +67,14 @@ test('the page\'s size rule gives the shared table\'s picture for every area, ra
 // --- Sharp scaling -------------------------------------------------------------
 
 // The picture's part of a screenshot against ImageMagick's -scale of the
-// game's own canvas: nearest neighbour to the next whole scale, then an
-// area reduction to the shown size, of which the view shows a part where
-// it is zoomed. Gives the largest difference in any channel and how many
-// pixels differ by more than 1.
-export async function mira_escalado(libre, pagina, dpr) {
-  const en_dispositivo = r => ({ x: Math.round(r.x * dpr), y: Math.round(r.y * dpr), ancho: Math.round(r.width * dpr), alto: Math.round(r.height * dpr) });
-  const imagen = en_dispositivo(await pagina.locator('#pantalla').boundingBox());
-  const zona = en_dispositivo(await pagina.locator('#vista').boundingBox());
-  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-escala-'));
-  try {
-    const png = await pagina.evaluate(() => document.getElementById('pantalla').toDataURL('image/png'));
-    writeFileSync(join(carpeta, 'p.png'), Buffer.from(png.split(',')[1], 'base64'));
-    const m = Math.ceil(imagen.ancho / G.ANCHO);
-    execFileSync('convert', [join(carpeta, 'p.png'), '-scale', `${m * 100}%`, '-scale', `${imagen.ancho}x${imagen.alto}!`,
-      '-crop', `${zona.ancho}x${zona.alto}+${zona.x - imagen.x}+${zona.y - imagen.y}`, '+repage',
-      '-strip', 'PNG24:' + join(carpeta, 'e.png')]);
-    const esperada = readFileSync(join(carpeta, 'e.png'));
-    const captura = await pagina.screenshot({ scale: 'device' });
-    return await libre.evaluate(async ({ a, b, zona }) => {
-      const lee = async (url, x, y, w, h) => {
-        const img = new Image();
-        img.src = url;
-        await img.decode();
-        const c = document.createElement('canvas');
-        c.width = img.width;
-        c.height = img.height;
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0);
-        return g.getImageData(x, y, w, h).data;
-      };
-      const vista = await lee(a, zona.x, zona.y, zona.ancho, zona.alto);
-      const im = await lee(b, 0, 0, zona.ancho, zona.alto);
-      let maxima = 0, fuera = 0, primero = null;
-      for (let i = 0; i < vista.length; i += 4) {
-        const d = Math.max(Math.abs(vista[i] - im[i]), Math.abs(vista[i + 1] - im[i + 1]), Math.abs(vista[i + 2] - im[i + 2]));
-        maxima = Math.max(maxima, d);
-        if (d > 1) {
-          fuera++;
-          primero = primero || { x: (i / 4) % zona.ancho, y: Math.floor(i / 4 / zona.ancho) };
-        }
-      }
-      return { maxima, fuera, primero };
-    }, { a: 'data:image/png;base64,' + captura.toString('base64'), b: 'data:image/png;base64,' + esperada.toString('base64'), zona });
-  } finally {
-    rmSync(carpeta, { recursive: true, force: true });
-  }
+// game's own canvas (imagen.mjs), of which the view shows a part where it is
+// zoomed.
+export async function mira_la_vista(pagina, dpr) {
+  const imagen = en_dispositivo(await pagina.locator('#pantalla').boundingBox(), dpr);
+  const zona = en_dispositivo(await pagina.locator('#vista').boundingBox(), dpr);
+  const png = await pagina.evaluate(() => document.getElementById('pantalla').toDataURL('image/png'));
+  const captura = await pagina.screenshot({ scale: 'device' });
+  return mira_escalado(captura, Buffer.from(png.split(',')[1], 'base64'), imagen, zona);
 }
 
 test('the shown picture is ImageMagick\'s -scale of the game\'s, within 1 a channel, at 1366 x 768 and on a phone', async () => {
@@ -129,7 +83,7 @@ test('the shown picture is ImageMagick\'s -scale of the game\'s, within 1 a chan
     await G.juega(pagina, UN_JUEGO, async () => {});
     const r = await caja(pagina, 'pantalla');
     assert.equal(r.width * dpr / G.ANCHO, f, `${ancho} x ${alto} at ${dpr}`);
-    const m = await mira_escalado(libre, pagina, dpr);
+    const m = await mira_la_vista(pagina, dpr);
     assert.ok(m.maxima <= 1, `${ancho} x ${alto} at ${dpr}: ${m.fuera} pixels off by up to ${m.maxima}, the first at ${JSON.stringify(m.primero)}`);
     await pagina.context().close();
   }
@@ -176,7 +130,7 @@ const centro = ([i, j]) => ({ x: 110 + 20 * i, y: 110 + 20 * j });
 // page's input must be exactly that.
 async function como_el_nativo(pagina, resto, como) {
   const nativo = G.corre_nativo(guion_bin, con_inicio(UN_JUEGO + resto + 'captura fin.png\n'));
-  const d = G.diferencia(await G.lee_lienzo(pagina), await G.indices_de_png(libre, nativo.capturas['fin.png']));
+  const d = G.diferencia(await G.lee_lienzo(pagina), G.indices_de_png(nativo.capturas['fin.png']));
   assert.equal(d.pixeles, 0, `${como}: ${d.pixeles} pixels differ, the first ${JSON.stringify(d.primero)}`);
 }
 
@@ -318,7 +272,7 @@ test('two fingers zoom to cells of 48 CSS pixels and more, never click, and a ta
   await pellizca(toca, pa, 100, 180);
   const z = await caja(pagina, 'pantalla');
   assert.ok(z.width > antes.width && z.width < 2 * antes.width, `a pinch of 1.8 gave ${z.width} from ${antes.width}`);
-  const m = await mira_escalado(libre, pagina, 3);
+  const m = await mira_la_vista(pagina, 3);
   assert.ok(m.maxima <= 1, `zoomed: ${m.fuera} pixels off -scale by up to ${m.maxima}, the first at ${JSON.stringify(m.primero)}`);
   await pellizca(toca, pa, 40, 400);
   await pellizca(toca, { x: 300, y: 200 }, 40, 400);
@@ -362,10 +316,16 @@ test('a rotation, a change of size mode and the end bring the zoom back to the m
     await pellizca(toca, { x: 300, y: 200 }, 40, 300);
     assert.notDeepEqual(await caja(pagina, 'pantalla'), ajustada, 'no zoom');
   };
-  // On the bar beside the picture, a pinch zooms the picture, never the
-  // page, and a double tap zooms nothing.
+  // On the bar beside the picture a pinch is the page's, not the game's:
+  // the picture keeps its size, and the page cancels none of its touches;
+  // a double tap zooms nothing.
+  await pagina.evaluate(() => {
+    window.cancelados = 0;
+    addEventListener('touchmove', e => { window.cancelados += e.defaultPrevented; });
+  });
   await pellizca(toca, { x: 60, y: 200 }, 20, 110);
-  assert.ok((await caja(pagina, 'pantalla')).width > ajustada.width, 'a pinch on the bar did not zoom the picture');
+  assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'a pinch on the bar zoomed the picture');
+  assert.equal(await pagina.evaluate(() => window.cancelados), 0, 'the page cancelled a pinch on the bar');
   for (let i = 0; i < 2; i++) await pagina.touchscreen.tap(60, 300);
   assert.equal(await pagina.evaluate(() => visualViewport.scale), 1, 'the page zoomed');
   await pagina.setViewportSize({ width: 390, height: 844 });
@@ -389,8 +349,10 @@ test('a rotation, a change of size mode and the end bring the zoom back to the m
   await pagina.clock.runFor(500);
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado');
   assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'at the end');
-  // The end's picture stays at the mode's size: no zoom, no aim.
-  await pellizca(toca, { x: 300, y: 200 }, 40, 300);
+  // The end's picture stays at the mode's size: no zoom, no aim. The
+  // fingers go down on the picture, clear of the end's panel, which is the
+  // page's as the bars are.
+  await pellizca(toca, { x: 220, y: 320 }, 40, 200);
   assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'zoomed after the end');
   await pagina.getByRole('button', { name: 'Volver a empezar' }).tap();
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
@@ -402,15 +364,7 @@ test('a rotation, a change of size mode and the end bring the zoom back to the m
 
 // The runner's replay of a recording, traced: its status and its pictures'
 // checksums.
-function repite(texto) {
-  const carpeta = mkdtempSync(join(tmpdir(), 'colorines-tactil-'));
-  writeFileSync(join(carpeta, 'partida.guion'), texto);
-  const r = spawnSync(guion_bin, ['partida.guion'], {
-    cwd: carpeta, encoding: 'utf8', env: { ...process.env, COLORINES_TRAZA: '1' },
-  });
-  rmSync(carpeta, { recursive: true, force: true });
-  return { estado: r.status, sumas: r.stderr.split('\n').filter(l => l.startsWith('presenta ')).map(l => l.split(' ')[2]) };
-}
+const repite = texto => G.ejecuta(guion_bin, texto);
 
 // The loupe, the zoom and the scaling repaint from the last picture and
 // present nothing; the aim's lift is a press and a release at the polls
@@ -477,13 +431,11 @@ test('the corner controls sit beside or above the picture, 24 CSS pixels high an
 
 test('the fullscreen button shows only where the page can go fullscreen', async () => {
   for (const puede of [true, false]) {
-    const contexto = await navegador.newContext({ serviceWorkers: 'block' });
-    if (!puede) await contexto.addInitScript(() => Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false }));
-    const pagina = await contexto.newPage();
-    await pagina.goto(servidor.direccion);
+    const sin = () => Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
+    const pagina = (await motor.abre(servidor.direccion, { ancho: 1280, alto: 720, antes: puede ? null : sin })).pagina;
     await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha', null, { polling: 20 });
     await con_la_esquina(pagina);
     assert.equal(await pagina.getByRole('button', { name: 'Pantalla completa' }).isVisible(), puede);
-    await contexto.close();
+    await pagina.context().close();
   }
 });

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "../cp437.h"
 #include "../encuadre.h"
@@ -92,6 +94,15 @@ Rectangulo parte_cambiada(const Pixeles& antes, const Pixeles& ahora) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rectangulo union_de(const Rectangulo& a, const Rectangulo& b) {
+    if (a.ancho <= 0 || a.alto <= 0) return b;
+    if (b.ancho <= 0 || b.alto <= 0) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.ancho, b.x + b.ancho);
+    const int y1 = std::max(a.y + a.alto, b.y + b.alto);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // The device pixels, from the picture's edge, that show any of the picture
 // pixels [desde, desde + cuantos) at a size of `tamano`.
 void pixeles_que_muestran(int desde, int cuantos, int tamano, int logico, int& inicio, int& fin) {
@@ -109,6 +120,31 @@ std::uint16_t bit_de_boton(Uint8 boton) {
         return BOTON_CENTRAL;
     default:
         return 0;
+    }
+}
+
+// A picture of the machine's own, from calloc: fresh memory from the system
+// is zero already, and its pages take room only once written. The parts of
+// a picture the game leaves black (all of it, until the first prompt) cost
+// nothing.
+struct LiberaPixeles {
+    void operator()(Pixeles* p) const { std::free(p); }
+};
+using PixelesPropios = std::unique_ptr<Pixeles, LiberaPixeles>;
+
+PixelesPropios pixeles_en_negro() {
+    void* memoria = std::calloc(1, sizeof(Pixeles));
+    if (memoria == nullptr) throw std::bad_alloc();
+    return PixelesPropios(static_cast<Pixeles*>(memoria));
+}
+
+// Copies the rows of `de` that differ into `a`: rows alike are left alone,
+// unwritten if they are still the first black.
+void copia_lo_distinto(const Pixeles& de, Pixeles& a) {
+    for (int y = 0; y < ALTO; ++y) {
+        const std::ptrdiff_t inicio = static_cast<std::ptrdiff_t>(y) * ANCHO;
+        if (std::memcmp(de.data() + inicio, a.data() + inicio, ANCHO) != 0)
+            std::memcpy(a.data() + inicio, de.data() + inicio, ANCHO);
     }
 }
 
@@ -162,6 +198,7 @@ class MaquinaSdl final : public Maquina {
     void muestra_el_puntero_movido();
     void atiende_texto(const char* texto);
     void mueve_puntero_del_sistema();
+    bool lo_mueve_el_jugador(const SDL_MouseMotionEvent& e);
     void mueve_raton(int x, int y);
     void mide_ventana(int ancho, int alto);
     bool atiende_boton(const SDL_MouseButtonEvent& e);
@@ -169,13 +206,18 @@ class MaquinaSdl final : public Maquina {
     void aplica_puntero(bool visible);
     Tamano tamano_dibujable();
     Rectangulo encuadre_en(Tamano dibujable);
-    void pinta_en_la_textura(const Pixeles& pixeles);
+    void presenta_en_la_textura(const Rectangulo& cambio);
+    void pinta_en_la_textura(const Rectangulo& parte);
     bool pinta_la_textura_escalada(const Rectangulo& r);
+    bool sube_a_la_escalada(const Rectangulo& parte);
     void pinta_en_la_superficie(const Pixeles& pixeles);
     const Pixeles& compone(const Pixeles& juego);
-    void pinta(const Pixeles& juego);
+    Rectangulo toma(const Pixeles& juego);
+    void muestra(const Pixeles& vista);
+    const Pixeles& mostrada() const { return aparte_ ? *mostrada_aparte_ : *ultima_; }
+    void pinta();
     void redibuja();
-    void presenta_en_la_superficie();
+    void presenta_en_la_superficie(const Rectangulo& cambio);
     bool pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
                                       SDL_Rect& pintado);
     std::array<std::uint32_t, 16> colores_de(const SDL_PixelFormat* formato) const;
@@ -193,14 +235,20 @@ class MaquinaSdl final : public Maquina {
     SDL_Renderer* pintor_ = nullptr;
     SDL_Texture* textura_ = nullptr;
     // At sizes that are not whole scales the renderer is given the picture
-    // at its size, sharp, made from `mostrada_`: a texture of the shown size,
+    // at its size, sharp, made from the picture shown: a texture of the shown size,
     // remade when that size changes and filled again after each present.
     SDL_Texture* textura_escalada_ = nullptr;
     Tamano escalada_;
     bool escalada_al_dia_ = false;
+    // The part of the picture shown that changed since the scaled texture
+    // was last filled: a click is a cell or the counter box, and a whole
+    // 3840 x 2160 window is 33 MB to scale and upload.
+    Rectangulo escalada_atrasada_;
+    // The scaled part on its way to the texture, a band of rows at a time.
+    std::vector<std::uint32_t> banda_;
     // The last picture presented: what a repaint shows at a new size or in
     // a new mode.
-    Pixeles ultima_{};
+    PixelesPropios ultima_ = pixeles_en_negro();
     ModoDeEscala modo_ = ModoDeEscala::automatico;
     // The texture (or the window's own pixels) keeps the last picture, so
     // the window can be repainted on its own (exposed, resized) without the
@@ -224,6 +272,14 @@ class MaquinaSdl final : public Maquina {
     // pointer can be asked for.
     Punto origen_medido_;
     bool puntero_del_escritorio_ = false;
+    // Where the pointer was at the last motion seen, in the window and on
+    // the desktop.
+    std::optional<Punto> en_la_ventana_;
+    std::optional<Punto> en_el_escritorio_;
+    // Full screen as last asked for: the window's own state follows a
+    // request only once the window manager has answered it, and presses
+    // that come faster than that each turn the last request over.
+    bool completa_pedida_ = false;
     bool primer_fotograma_marcado_ = false;
     // COLORINES_TRAZA=1: key and button events and presents on standard
     // error, with their calendar time, for measuring the time from a key or
@@ -236,9 +292,11 @@ class MaquinaSdl final : public Maquina {
     Vista vista_;
     PunteroDeTeclado puntero_de_teclado_;
     // What the window shows of ultima_: the view, with the marker where
-    // there is one. Switching a setting shows ultima_ anew without a
-    // present of the game's.
-    Pixeles mostrada_{};
+    // there is one (mostrada()). Switching a setting shows ultima_ anew
+    // without a present of the game's. Without shapes or the marker it is
+    // ultima_ itself; only a view that adds to it needs a copy of its own.
+    PixelesPropios mostrada_aparte_;
+    bool aparte_ = false;
     std::unique_ptr<Pixeles> con_marcador_;
     bool redibujar_ = false;
     // Where the system pointer cannot be moved the pointer is a marker;
@@ -382,13 +440,12 @@ void MaquinaSdl::cierra() {
 
 void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     if (!en_la_superficie_ && textura_ == nullptr) return;
-    ultima_ = pixeles;
     aplica_puntero(puntero_visible);
+    const Rectangulo cambio = toma(pixeles);
     if (en_la_superficie_) {
-        presenta_en_la_superficie();
+        presenta_en_la_superficie(cambio);
     } else {
-        pinta(ultima_);
-        repinta();
+        presenta_en_la_textura(cambio);
     }
     marca_primer_fotograma();
     if (traza_) {
@@ -414,58 +471,124 @@ const Pixeles& MaquinaSdl::compone(const Pixeles& juego) {
     return *con_marcador_;
 }
 
-// All of it, as it is shown.
-void MaquinaSdl::pinta(const Pixeles& juego) {
-    mostrada_ = compone(juego);
-    if (en_la_superficie_) {
-        pinta_en_la_superficie(mostrada_);
-    } else if (textura_ != nullptr) {
-        pinta_en_la_textura(mostrada_);
+// Keeps the game's picture and the view of it that is shown; gives the part
+// of the view that changed.
+Rectangulo MaquinaSdl::toma(const Pixeles& juego) {
+    const Pixeles& vista = compone(juego);
+    const Rectangulo cambio = parte_cambiada(mostrada(), vista);
+    copia_lo_distinto(juego, *ultima_);
+    if (&vista == &juego) {
+        aparte_ = false;
+    } else {
+        muestra(vista);
     }
+    return cambio;
+}
+
+// A view that is not the game's picture itself, as the one shown.
+void MaquinaSdl::muestra(const Pixeles& vista) {
+    if (!mostrada_aparte_) mostrada_aparte_ = pixeles_en_negro();
+    *mostrada_aparte_ = vista;
+    aparte_ = true;
+}
+
+// All of it, as it is shown.
+void MaquinaSdl::pinta() {
+    const Pixeles& vista = compone(*ultima_);
+    if (&vista == ultima_.get()) {
+        aparte_ = false;
+    } else {
+        muestra(vista);
+    }
+    if (en_la_superficie_) {
+        pinta_en_la_superficie(mostrada());
+    } else if (textura_ != nullptr) {
+        pinta_en_la_textura({0, 0, ANCHO, ALTO});
+        escalada_al_dia_ = false;
+    }
+}
+
+// As in the window's own pixels, only what changed goes to the textures.
+void MaquinaSdl::presenta_en_la_textura(const Rectangulo& cambio) {
+    if (cambio.ancho > 0) {
+        pinta_en_la_textura(cambio);
+        escalada_atrasada_ = union_de(escalada_atrasada_, cambio);
+    }
+    repinta();
 }
 
 // The last picture again, as the settings now show it. Not a present: the
 // game's frames, its trace and a recording know nothing of it.
 void MaquinaSdl::redibuja() {
-    pinta(ultima_);
+    pinta();
     repinta();
 }
 
-void MaquinaSdl::pinta_en_la_textura(const Pixeles& pixeles) {
+// The part of the picture shown into the picture-sized texture, which the renderer
+// scales at whole scales.
+void MaquinaSdl::pinta_en_la_textura(const Rectangulo& parte) {
+    const SDL_Rect rect{parte.x, parte.y, parte.ancho, parte.alto};
     void* destino = nullptr;
     int paso = 0;
-    if (SDL_LockTexture(textura_, nullptr, &destino, &paso) == 0) {
-        const std::uint8_t* origen = pixeles.data();
-        for (int y = 0; y < ALTO; ++y) {
-            auto* fila = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(destino) +
-                                                          static_cast<std::ptrdiff_t>(y) * paso);
-            for (int x = 0; x < ANCHO; ++x)
-                fila[x] = argb_[*origen++ & 0x0F];
-        }
-        SDL_UnlockTexture(textura_);
+    if (SDL_LockTexture(textura_, &rect, &destino, &paso) != 0) return;
+    for (int y = 0; y < parte.alto; ++y) {
+        const std::uint8_t* origen =
+            mostrada().data() + static_cast<std::ptrdiff_t>(parte.y + y) * ANCHO + parte.x;
+        auto* fila = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(destino) +
+                                                      static_cast<std::ptrdiff_t>(y) * paso);
+        for (int x = 0; x < parte.ancho; ++x)
+            fila[x] = argb_[origen[x] & 0x0F];
     }
-    escalada_al_dia_ = false;
+    SDL_UnlockTexture(textura_);
 }
 
 // The picture at the size it is shown, for the renderer to copy as it is.
+// Static, not streaming: a streaming texture keeps a copy of itself in
+// memory for locking, as large as the window.
 bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
     if (textura_escalada_ == nullptr || escalada_.ancho != r.ancho || escalada_.alto != r.alto) {
         if (textura_escalada_ != nullptr) SDL_DestroyTexture(textura_escalada_);
         textura_escalada_ = SDL_CreateTexture(pintor_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, r.ancho, r.alto);
+                                              SDL_TEXTUREACCESS_STATIC, r.ancho, r.alto);
         if (textura_escalada_ == nullptr) return false;
         SDL_SetTextureScaleMode(textura_escalada_, SDL_ScaleModeNearest);
         escalada_ = {r.ancho, r.alto};
         escalada_al_dia_ = false;
     }
-    if (escalada_al_dia_) return true;
-    void* destino = nullptr;
-    int paso = 0;
-    if (SDL_LockTexture(textura_escalada_, nullptr, &destino, &paso) != 0) return false;
-    escala_nitida(mostrada_, argb_, escalada_, {0, 0, r.ancho, r.alto},
-                  static_cast<std::uint32_t*>(destino), paso / 4);
-    SDL_UnlockTexture(textura_escalada_);
-    escalada_al_dia_ = true;
+    if (!escalada_al_dia_) {
+        escalada_atrasada_ = {};
+        escalada_al_dia_ = sube_a_la_escalada({0, 0, r.ancho, r.alto});
+        return escalada_al_dia_;
+    }
+    if (escalada_atrasada_.ancho <= 0) return true;
+    Rectangulo parte;
+    int fin_x = 0, fin_y = 0;
+    pixeles_que_muestran(escalada_atrasada_.x, escalada_atrasada_.ancho, r.ancho, ANCHO, parte.x,
+                         fin_x);
+    pixeles_que_muestran(escalada_atrasada_.y, escalada_atrasada_.alto, r.alto, ALTO, parte.y,
+                         fin_y);
+    parte.ancho = std::min(fin_x, r.ancho) - parte.x;
+    parte.alto = std::min(fin_y, r.alto) - parte.y;
+    escalada_atrasada_ = {};
+    if (parte.ancho <= 0 || parte.alto <= 0) return true;
+    escalada_al_dia_ = sube_a_la_escalada(parte);
+    return escalada_al_dia_;
+}
+
+// The part of the scaled picture, scaled from the picture shown and uploaded in bands
+// of rows: a whole window never needs a second copy of itself in memory.
+bool MaquinaSdl::sube_a_la_escalada(const Rectangulo& parte) {
+    constexpr std::size_t PIXELES_POR_BANDA = 256 * 1024;
+    const int filas = std::max(1, static_cast<int>(PIXELES_POR_BANDA / parte.ancho));
+    banda_.resize(static_cast<std::size_t>(parte.ancho) *
+                  static_cast<std::size_t>(std::min(filas, parte.alto)));
+    for (int y = parte.y; y < parte.y + parte.alto; y += filas) {
+        const Rectangulo banda{parte.x, y, parte.ancho, std::min(filas, parte.y + parte.alto - y)};
+        escala_nitida(mostrada(), argb_, escalada_, banda, banda_.data(), banda.ancho);
+        const SDL_Rect rect{banda.x, banda.y, banda.ancho, banda.alto};
+        if (SDL_UpdateTexture(textura_escalada_, &rect, banda_.data(), banda.ancho * 4) != 0)
+            return false;
+    }
     return true;
 }
 
@@ -475,16 +598,13 @@ bool MaquinaSdl::pinta_la_textura_escalada(const Rectangulo& r) {
 // mode or an exposed window needs all of it.
 // What changed is told on the picture shown, not the game's: a shape goes
 // with its whole cell, and the marker moves on its own.
-void MaquinaSdl::presenta_en_la_superficie() {
-    const Pixeles& nueva = compone(ultima_);
-    const Rectangulo cambio = parte_cambiada(mostrada_, nueva);
-    mostrada_ = nueva;
+void MaquinaSdl::presenta_en_la_superficie(const Rectangulo& cambio) {
     SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
     if (superficie == nullptr) return;
     const bool al_dia =
         superficie->w == pintada_.ancho && superficie->h == pintada_.alto && !repintar_;
     if (!al_dia) {
-        pinta_en_la_superficie(mostrada_);
+        pinta_en_la_superficie(mostrada());
         repintar_ = false;
         SDL_UpdateWindowSurface(ventana_);
         return;
@@ -510,7 +630,7 @@ bool MaquinaSdl::pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rec
         static_cast<std::uint8_t*>(superficie.pixels) +
         static_cast<std::ptrdiff_t>(r.y + parte.y) * superficie.pitch +
         static_cast<std::ptrdiff_t>(r.x + parte.x) * 4);
-    escala_nitida(mostrada_, colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
+    escala_nitida(mostrada(), colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
                   superficie.pitch / 4);
     if (SDL_MUSTLOCK(&superficie)) SDL_UnlockSurface(&superficie);
     pintado = {r.x + parte.x, r.y + parte.y, parte.ancho, parte.alto};
@@ -632,7 +752,7 @@ void MaquinaSdl::repinta() {
         // so the frames the game counts stay its own.
         const SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
         if (superficie == nullptr) return;
-        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto) pinta(ultima_);
+        if (superficie->w != pintada_.ancho || superficie->h != pintada_.alto) pinta();
         SDL_UpdateWindowSurface(ventana_);
         return;
     }
@@ -687,7 +807,7 @@ void MaquinaSdl::recoge_entrada() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         atiende(e);
-    if (voz_.revisa_el_escritorio(ultima_, reloj_us())) enciende_el_teclado();
+    if (voz_.revisa_el_escritorio(pantalla().pixeles, reloj_us())) enciende_el_teclado();
     // An exposed or resized window is repainted when the poll waits: a poll
     // that presents repaints it anyway, and painting it twice costs a frame's
     // worth of scaling. A setting switched, or the marker moved, shows at
@@ -729,6 +849,7 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         atiende_texto(e.text.text);
         return true;
     case SDL_MOUSEMOTION:
+        if (!lo_mueve_el_jugador(e.motion)) return false;
         if (saltos_.es_de_un_salto({e.motion.x, e.motion.y})) return false;
         mueve_raton(e.motion.x, e.motion.y);
         if (marcador_ && puntero_de_teclado_.activo()) redibujar_ = true;
@@ -740,9 +861,13 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         repintar_ = true;
         return true;
     case SDL_RENDER_DEVICE_RESET:
-        // Textures are lost with the device: the game's picture is sent
-        // again at the next pacing point.
-        if (!en_la_superficie_ && !crea_textura()) termina(1);
+        // Textures are lost with the device: they get the picture shown
+        // again, whole, and the game's picture is sent again at the next
+        // pacing point.
+        if (!en_la_superficie_) {
+            if (!crea_textura()) termina(1);
+            pinta_en_la_textura({0, 0, ANCHO, ALTO});
+        }
         escalada_al_dia_ = false;
         pantalla().cambiada = true;
         return true;
@@ -840,23 +965,43 @@ void MaquinaSdl::mueve_puntero_del_sistema() {
     SDL_WarpMouseInWindow(ventana_, p.x, p.y);
 }
 
+// A window that moves or changes size under a still pointer, as full screen
+// makes it, gets motions the player did not make: SDL tells its last point
+// in the window again as the pointer comes back in, and a window that moved
+// under the pointer is told where the same place on the desktop now is. On
+// a picture of another size either would move the game's pointer; it stays
+// where the player left it (a click reads the desktop's pointer anyway).
+bool MaquinaSdl::lo_mueve_el_jugador(const SDL_MouseMotionEvent& e) {
+    const auto igual = [](const std::optional<Punto>& antes, Punto ahora) {
+        return antes && antes->x == ahora.x && antes->y == ahora.y;
+    };
+    const Punto en_la_ventana{e.x, e.y};
+    const Punto en_el_escritorio{origen_medido_.x + e.x, origen_medido_.y + e.y};
+    const bool quieto = igual(en_la_ventana_, en_la_ventana) ||
+                        (puntero_del_escritorio_ && igual(en_el_escritorio_, en_el_escritorio));
+    en_la_ventana_ = en_la_ventana;
+    en_el_escritorio_ = en_el_escritorio;
+    return !quieto;
+}
+
 void MaquinaSdl::atiende_atajo(AtajoDeAjustes atajo) {
     ajustes_ = aplica_atajo(ajustes_, atajo);
     vista_.pon_formas(ajustes_.formas);
     puntero_de_teclado_.activa(ajustes_.teclado);
     pon_modo(ajustes_.escala);
     redibujar_ = true;
-    if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_);
+    if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_, atajo);
 }
 
 // Gives true when the pointer moved: the game has input then.
 bool MaquinaSdl::atiende_voz(AtajoDeVoz atajo) {
     switch (atajo) {
     case AtajoDeVoz::alterna:
-        voz_.enciende(!voz_.encendida(), ultima_, reloj_us());
+        voz_.enciende(!voz_.encendida(), pantalla().pixeles, reloj_us());
         ajustes_.voz = voz_.encendida();
         if (voz_.encendida()) enciende_el_teclado();
-        if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_);
+        if (configuracion_.al_cambiar_ajustes)
+            configuracion_.al_cambiar_ajustes(ajustes_, AtajoDeAjustes::voz);
         return false;
     case AtajoDeVoz::estado:
         voz_.cuenta_el_estado();
@@ -940,8 +1085,8 @@ bool MaquinaSdl::atiende_boton(const SDL_MouseButtonEvent& e) {
 }
 
 void MaquinaSdl::alterna_pantalla_completa() {
-    const bool completa = (SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    completa_pedida_ = !completa_pedida_;
+    SDL_SetWindowFullscreen(ventana_, completa_pedida_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     repintar_ = true;
 }
 

@@ -18,8 +18,9 @@ struct ConfiguracionSdl {
     Esfera esfera;
     // The player's settings at start.
     Ajustes ajustes;
-    // Called with the whole state after F2, F3, F4 or F7 changed it.
-    std::function<void(const Ajustes&)> al_cambiar_ajustes;
+    // Called with the whole state after F2, F3, F4 or F7 changed it, and the
+    // setting the key changed.
+    std::function<void(const Ajustes&, AtajoDeAjustes)> al_cambiar_ajustes;
 };
 
 // Installs the window machine. The window itself opens with initgraph.

@@ -16,9 +16,10 @@
 #include "../formas.h"
 #include "../maquina.h"
 #include "../puntero_de_teclado.h"
+#include "reglas_web.h"
 #include "teclado_web.h"
 
-// The page's side of the machine (web/pagina.js) is reached through the
+// The page's side of the machine (web/*.js, the bridge in web/arranque.js) is reached through the
 // object it hands to the module as Module.pagina; the page reaches the
 // machine through the functions exported at the end of this file.
 
@@ -40,8 +41,7 @@ EM_JS(void, pagina_presenta,
 EM_JS(int, pagina_quiere_sumas, (), { return Module.pagina.sumas ? 1 : 0; });
 EM_JS(void, pagina_suma, (const char* suma), { Module.pagina.sumas.push(UTF8ToString(suma)); });
 
-// The player's settings as the page keeps them: 1 shapes, 2 the keyboard
-// as a pointer.
+// The player's settings as the page keeps them, as reglas_web.h packs them.
 EM_JS(int, pagina_ajustes, (), { return Module.pagina.ajustes(); });
 // Where the keyboard put the driver's pointer: the page draws its marker
 // there, since no script can move the system pointer.
@@ -148,8 +148,8 @@ class MaquinaWeb final : public Maquina {
         }
         pon_en_color_0();
         sumas_ = pagina_quiere_sumas() != 0;
-        const int ajustes = pagina_ajustes();
-        ajusta((ajustes & 1) != 0, (ajustes & 2) != 0);
+        const Ajustes ajustes = ajustes_de_bits(pagina_ajustes());
+        ajusta(ajustes.formas, ajustes.teclado);
     }
 
     // A setting switched: the page then draws the view again from the last
@@ -260,6 +260,8 @@ class MaquinaWeb final : public Maquina {
     }
 
     std::uint32_t* vista() { return vista_.data(); }
+
+    const Tablero& tablero() const { return tablero_; }
 
   private:
     // lienzo_ holds ultima_ in RGBA: only the part of a new picture that
@@ -397,10 +399,11 @@ EMSCRIPTEN_KEEPALIVE void colorines_caracter(int caracter, int repetida) {
         plataforma::pon_tecla(false, *byte, repetida != 0);
 }
 
-// The settings switched on the page: shapes on the cells, the keyboard as a
-// pointer.
-EMSCRIPTEN_KEEPALIVE void colorines_ajustes(int formas, int teclado) {
-    plataforma::ajusta(formas != 0, teclado != 0);
+// The settings switched on the page, as reglas_web.h packs them: the
+// machine takes the shapes on the cells and the keyboard as a pointer.
+EMSCRIPTEN_KEEPALIVE void colorines_ajustes(int bits) {
+    const plataforma::Ajustes a = plataforma::ajustes_de_bits(bits);
+    plataforma::ajusta(a.formas, a.teclado);
 }
 
 // The last picture presented, sharp at ancho x alto device pixels: the rows
@@ -413,6 +416,21 @@ EMSCRIPTEN_KEEPALIVE int colorines_vista(int ancho, int alto, int x, int y, int 
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t* colorines_vista_datos() {
     return plataforma::vista();
+}
+
+// The board the program described, as the page lays things out round it, in
+// picture pixels: the first cell's top left corner, a cell's side, the
+// columns and rows, and the counter box (x, y, width, height), at the
+// address given; all 0 before the program has installed its machine.
+EMSCRIPTEN_KEEPALIVE const int* colorines_tablero() {
+    static int medidas[9];
+    if (plataforma::instalada != nullptr) {
+        const plataforma::Tablero& t = plataforma::instalada->tablero();
+        const int v[] = {t.origen.x,    t.origen.y,    t.lado,          t.columnas,     t.filas,
+                         t.contador.x, t.contador.y, t.contador.ancho, t.contador.alto};
+        std::copy(std::begin(v), std::end(v), medidas);
+    }
+    return medidas;
 }
 
 // The primary pointer, at a pixel of the picture, with the driver's button

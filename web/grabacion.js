@@ -1,0 +1,153 @@
+// The recording's storage. Every session (a load, «Volver a empezar») is
+// recorded by the module as the runner's script that replays it; the page
+// keeps its lines, and «Descargar la partida» saves them. The lines are
+// kept in memory and in IndexedDB, one record for each write, keyed by
+// [session, number] so that they read back in order; a reload loses none. The current
+// session and the one before it (or the last one played) are kept; older
+// ones are dropped.
+const LINEAS = 'lineas';
+let base = null;
+// The current session: its lines, how many are stored, its number in
+// storage (null where it has none), and the chain of its storage work.
+export let sesion = null;
+
+// Null where the browser keeps nothing (storage refused, or none).
+function abre_base() {
+  return base = base || new Promise(function (bien) {
+    const pedido = indexedDB.open('colorines', 1);
+    pedido.onupgradeneeded = function () { pedido.result.createObjectStore(LINEAS); };
+    pedido.onsuccess = function () { bien(pedido.result); };
+    pedido.onerror = function () { bien(null); };
+  }).catch(function () { return null; });
+}
+
+// A transaction over the lines; resolves once it is committed or failed.
+// Without storage (refused, or full) the session lives on in memory. A
+// transaction whose requests are all made at once is committed at once.
+function en_base(modo, trabajo, de_una_vez) {
+  return abre_base().then(function (db) {
+    if (!db) return null;
+    return new Promise(function (bien) {
+      let tx, resultado = null;
+      try {
+        tx = db.transaction(LINEAS, modo);
+        resultado = trabajo(tx.objectStore(LINEAS));
+      } catch (e) { return bien(null); }
+      tx.oncomplete = function () { bien(resultado); };
+      tx.onerror = tx.onabort = function () { bien(null); };
+      if (de_una_vez && tx.commit) tx.commit();
+    });
+  });
+}
+
+function de_la_sesion(n) { return IDBKeyRange.bound([n], [n, Infinity]); }
+
+// Keeps the sessions from n on, drops the older ones.
+function deja_desde(lineas, n) { lineas.delete(IDBKeyRange.upperBound([n], true)); }
+
+// The new session takes the number after the last one stored, in the same
+// transaction that drops the old ones: two pages starting at once still
+// get two numbers. The last session is kept if it was played; one that
+// was not (a reload straight after a reload) gives way to the one before
+// it, so that reloading twice does not lose the game worth a report.
+function numera(s) {
+  return en_base('readwrite', function (lineas) {
+    const caja = {};
+    lineas.openKeyCursor(null, 'prev').onsuccess = function (e) {
+      const ultima = e.target.result ? e.target.result.key[0] : 0;
+      caja.numero = ultima + 1;
+      lineas.put('', [caja.numero, -1]);
+      if (!ultima) return;
+      lineas.getAll(de_la_sesion(ultima)).onsuccess = function (g) {
+        if (jugada(g.target.result.join(''))) return deja_desde(lineas, ultima);
+        lineas.delete(de_la_sesion(ultima));
+        lineas.openKeyCursor(IDBKeyRange.upperBound([ultima], true), 'prev').onsuccess = function (c) {
+          if (c.target.result) deja_desde(lineas, c.target.result.key[0]);
+        };
+      };
+    };
+    return caja;
+  }).then(function (caja) { s.numero = caja ? caja.numero : null; });
+}
+
+// After the last session's writes, so that it is whole in storage before
+// the new one counts it as the one before.
+export function empieza_sesion() {
+  const antes = sesion ? sesion.cadena : Promise.resolve();
+  const s = sesion = { lineas: [], guardadas: 0, numero: null, pendiente: false };
+  s.cadena = antes.then(function () { return numera(s); });
+}
+
+// The lines written since the last transaction, in one more. One
+// transaction at a time: a slow store holds up the stored copy, never the
+// game.
+function guarda(s) {
+  s.pendiente = false;
+  if (s.numero === null) return null;
+  const desde = s.guardadas, hasta = s.lineas.length;
+  return en_base('readwrite', function (lineas) {
+    for (let i = desde; i < hasta; i++) lineas.put(s.lineas[i], [s.numero, i]);
+  }, true).then(function () { s.guardadas = Math.max(s.guardadas, hasta); });
+}
+
+export function graba(texto) {
+  const s = sesion;
+  s.lineas.push(texto);
+  if (s.pendiente) return;
+  s.pendiente = true;
+  s.cadena = s.cadena.then(function () { return guarda(s); });
+}
+
+// The session before this one, as stored; null if there is none.
+function anterior(s) {
+  return s.cadena.then(function () {
+    if (s.numero === null) return null;
+    const caja = {};
+    return en_base('readonly', function (lineas) {
+      lineas.openKeyCursor(IDBKeyRange.upperBound([s.numero], true), 'prev').onsuccess = function (e) {
+        if (!e.target.result) return;
+        const n = e.target.result.key[0];
+        lineas.getAll(de_la_sesion(n)).onsuccess = function (g) {
+          caja.texto = g.target.result.join('');
+        };
+      };
+      return caja;
+    }).then(function (c) { return c && c.texto ? c.texto : null; });
+  });
+}
+
+// A key or a button pressed: a pointer that only crossed the picture on
+// its way to the download button is not a session worth a report.
+function jugada(texto) { return /^(tecla|codigo|pulsa|suelta)\b/m.test(texto); }
+
+// The current session if it has been played; otherwise (just after a
+// reload, or «Volver a empezar») the one before, which is then what a
+// player reporting a bug wants.
+export function partida_a_descargar() {
+  const s = sesion, actual = s.lineas.join('');
+  if (jugada(actual)) return Promise.resolve(actual);
+  return anterior(s).then(function (t) { return t || actual; });
+}
+
+// colorines-AAAAMMDD-HHMMSS.guion, at the session's start in its own
+// local time, as the recording's inicio and huso give it.
+function nombre_de(texto) {
+  const segundos = (/^inicio (\d+)/m.exec(texto) || [0, 0])[1] - -(/^huso (-?\d+)/m.exec(texto) || [0, 0])[1];
+  const iso = new Date(segundos * 1000).toISOString().replace(/[-:]/g, '');
+  return 'colorines-' + iso.slice(0, 8) + '-' + iso.slice(9, 15) + '.guion';
+}
+
+function descarga(texto) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(new Blob([texto], { type: 'text/plain;charset=utf-8' }));
+  a.download = nombre_de(texto);
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+}
+
+// What «Descargar la partida» saves.
+export function descarga_la_partida() {
+  if (sesion) partida_a_descargar().then(descarga);
+}

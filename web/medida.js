@@ -1,0 +1,219 @@
+// Size and layout: where the picture goes in the page (by the module's
+// rule), the corner's controls and the rotate hint round it, the zoom's
+// place, and the picture pixel under a point of the page.
+import { ALTO, ANCHO, escena, esquina, gire, lienzo, teclas, vista } from './elementos.js';
+import { reglas } from './puente.js';
+import { repinta, vista_nueva } from './vista.js';
+import { coloca_panel } from './ajustes.js';
+import { coloca_marcador } from './marcador.js';
+import { olvida_gestos } from './toque.js';
+
+// How the picture fills the free area: the size mode's number (0 auto,
+// 1 entera, 2 llena), as the module numbers them.
+export let modo = 0;
+// Device pixels of #escena: the free area, the mode's picture in it, and
+// the zoomed picture (null when not zoomed).
+export let dpr = 1;
+export let area = { x: 0, y: 0, ancho: ANCHO, alto: ALTO };
+export let encuadre = { x: 0, y: 0, ancho: ANCHO, alto: ALTO };
+export let zoom = null;
+// A touch screen: larger corner controls, and the portrait hint.
+export let tactil = false;
+// The corner's size at the last layout, or null before the first one.
+let esquina_medida = null;
+
+// The picture as it is shown: zoomed, or at the mode's size.
+export const imagen = () => zoom || encuadre;
+
+export function interseccion(a, b) {
+  const x = Math.max(a.x, b.x), y = Math.max(a.y, b.y);
+  const x1 = Math.min(a.x + a.ancho, b.x + b.ancho), y1 = Math.min(a.y + a.alto, b.y + b.alto);
+  return { x, y, ancho: Math.max(0, x1 - x), alto: Math.max(0, y1 - y) };
+}
+
+// The part of the picture that can be seen, in device pixels of #escena.
+export const visible = () => interseccion(imagen(), area);
+
+// A point of the page in device pixels of #escena.
+export function en_escena(cx, cy) {
+  const e = escena.getBoundingClientRect();
+  return { x: (cx - e.left) * dpr, y: (cy - e.top) * dpr };
+}
+
+// The picture pixel under a point of the page, clamped to the picture, and
+// whether the point is on the part of the picture that can be seen.
+export function en_la_imagen(cx, cy) {
+  const d = en_escena(cx, cy);
+  return reglas.punto(d.x, d.y, imagen(), visible());
+}
+
+// The picture's rectangle in a free area of W x H device pixels, for a
+// size mode's number.
+const tamano_de = (W, H, como) => reglas.encuadre(W, H, dpr, como);
+
+// The corner controls go in the bar above the picture, or beside it
+// stacked; where neither holds them, in a strip of their own taken from
+// the top of the free area. Gives the strip's height in CSS pixels.
+function coloca_esquina(ancho, alto, derecha) {
+  // Hidden until the first picture is out: nothing to place, nor to lay
+  // out for it.
+  if (esquina.hidden) return 0;
+  esquina.style.right = derecha + 'px';
+  esquina.style.maxWidth = ancho + 'px';
+  esquina.className = 'fila';
+  const fila = esquina.getBoundingClientRect();
+  if (fila.height <= encuadre.y / dpr) return 0;
+  const barra = (area.ancho - encuadre.x - encuadre.ancho) / dpr;
+  esquina.className = 'columna';
+  esquina.style.maxWidth = barra + 'px';
+  const columna = esquina.getBoundingClientRect();
+  // Narrower than its words, a control would spill over the picture.
+  if (esquina.scrollWidth <= esquina.clientWidth && columna.height <= alto) return 0;
+  esquina.className = 'fila';
+  esquina.style.maxWidth = ancho + 'px';
+  return fila.height;
+}
+
+// On a touch screen in portrait, a line in the bar under the picture.
+function coloca_gire() {
+  const raiz = document.documentElement;
+  gire.hidden = !(tactil && raiz.clientHeight > raiz.clientWidth) || zoom !== null;
+  if (gire.hidden) return;
+  gire.style.width = area.ancho / dpr + 'px';
+  gire.style.top = (encuadre.y + encuadre.alto) / dpr + 'px';
+}
+
+// The free area is the page less the on-screen keys, beside the picture
+// on a wide screen and under it otherwise; the zoom goes back to the
+// mode's size whenever the area changes. Nothing is sized before the
+// module can say how.
+export function ajusta() {
+  if (!reglas) return;
+  dpr = window.devicePixelRatio || 1;
+  const pagina_ancho = document.documentElement.clientWidth;
+  let ancho = pagina_ancho;
+  let alto = document.documentElement.clientHeight;
+  if (!teclas.hidden) {
+    const lado = ancho * 3 > alto * 4;
+    teclas.className = lado ? 'lado' : 'abajo';
+    const r = teclas.getBoundingClientRect();
+    if (lado) ancho -= r.width; else alto -= r.height;
+  }
+  escena.style.width = ancho + 'px';
+  escena.style.height = alto + 'px';
+  const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
+  area = { x: 0, y: 0, ancho: W, alto: H };
+  encuadre = tamano_de(W, H, modo);
+  const franja = Math.ceil(coloca_esquina(ancho, alto, pagina_ancho - ancho) * dpr);
+  if (franja > 0) {
+    area = { x: 0, y: franja, ancho: W, alto: Math.max(0, H - franja) };
+    encuadre = tamano_de(area.ancho, area.alto, modo);
+    encuadre.y += franja;
+  }
+  esquina_medida = medida_de_la_esquina();
+  zoom = null;
+  en_gesto = false;
+  olvida_gestos();
+  esquina.style.visibility = '';
+  coloca_gire();
+  coloca();
+}
+
+// #pantalla is laid out exactly where the picture is shown, and #vista
+// over the part of it that can be seen. A transform rather than a CSS
+// size: layout rounds sizes and places to 64ths of a CSS pixel, which at
+// 1.25 or 3 device pixels per CSS pixel is off a whole device pixel by the
+// far edge, and the picture's columns would then come out uneven.
+function coloca() {
+  pon_la_imagen();
+  const p = imagen();
+  vista.style.visibility = '';
+  const v = interseccion(p, area);
+  if (vista.width !== v.ancho || vista.height !== v.alto) {
+    vista.width = v.ancho;
+    vista.height = v.alto;
+    vista_nueva();
+  }
+  vista.style.width = v.ancho + 'px';
+  vista.style.height = v.alto + 'px';
+  vista.style.transform = 'translate(' + v.x / dpr + 'px,' + v.y / dpr + 'px) scale(' + 1 / dpr + ')';
+  repinta();
+  coloca_panel();
+  coloca_marcador();
+}
+
+function pon_la_imagen() {
+  const p = imagen();
+  lienzo.style.transform = 'translate(' + p.x / dpr + 'px,' + p.y / dpr + 'px) scale(' +
+    p.ancho / ANCHO / dpr + ')';
+}
+
+// While fingers zoom or pan, the picture that follows them is #pantalla
+// itself, moved and scaled by the compositor, nearest neighbour, at the
+// display's rate: the sharp view, scaled by the module for every device
+// pixel at every step, took several frames a step on a phone. Every
+// present still draws #pantalla, so the game goes on moving. The sharp
+// view is drawn and shown again at the gesture's end, for its next frame.
+export let en_gesto = false;
+
+export function termina_gesto() {
+  if (!en_gesto) return;
+  en_gesto = false;
+  coloca();
+}
+
+// devicePixelRatio changes with zoom and with moving to another screen,
+// without a resize where the CSS size stays.
+export function vigila_densidad() {
+  const consulta = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  consulta.addEventListener('change', () => {
+    ajusta();
+    vigila_densidad();
+  }, { once: true });
+}
+
+// The corner's size can change after a layout (its controls shown or
+// hidden, their text): the bars are chosen again for its new size, once
+// the picture has been sized a first time.
+function medida_de_la_esquina() {
+  if (esquina.hidden) return '0x0';
+  const r = esquina.getBoundingClientRect();
+  return r.width + 'x' + r.height;
+}
+if (window.ResizeObserver) {
+  new ResizeObserver(() => {
+    if (esquina_medida !== null && medida_de_la_esquina() !== esquina_medida) ajusta();
+  }).observe(esquina);
+}
+
+// The size mode in force; the zoom goes back to the new mode's size,
+// unless the page is not to be laid out yet.
+export function pon_modo(como, ajustar = true) {
+  modo = como;
+  if (ajustar) ajusta();
+}
+
+// A touch screen: the on-screen keys and controls sized for a finger.
+export function pon_tactil() {
+  tactil = true;
+  document.documentElement.classList.add('tactil');
+}
+
+// Zoomed, the picture takes the bars too: the corner controls and the
+// hint give way until it is back at the mode's size.
+// During a gesture, by the compositor (en_gesto).
+export function pon_zoom(nuevo, durante = false) {
+  if (nuevo === null && zoom === null) return;
+  if (nuevo && zoom && nuevo.x === zoom.x && nuevo.y === zoom.y && nuevo.ancho === zoom.ancho) return;
+  zoom = nuevo;
+  esquina.style.visibility = zoom ? 'hidden' : '';
+  coloca_gire();
+  if (!durante) return coloca();
+  en_gesto = true;
+  vista.style.visibility = 'hidden';
+  pon_la_imagen();
+  coloca_marcador();
+}
+
+window.addEventListener('resize', ajusta);
+window.addEventListener('pageshow', e => { if (e.persisted) ajusta(); });
