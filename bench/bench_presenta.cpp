@@ -89,7 +89,8 @@ void BM_FotogramaDeUnClic(benchmark::State& state) {
     Pixeles antes = imagen_de_prueba();
     Pixeles despues = antes;
     const Tablero tablero = programa::tablero_del_juego();
-    const Punto esquina = {tablero.origen.x + 5 * tablero.lado, tablero.origen.y + 5 * tablero.lado};
+    const Punto esquina = {tablero.origen.x + 5 * tablero.lado,
+                           tablero.origen.y + 5 * tablero.lado};
     for (int y = 1; y < tablero.lado; ++y) {
         for (int x = 1; x < tablero.lado; ++x) {
             despues[static_cast<std::size_t>(esquina.y + y) * ANCHO +

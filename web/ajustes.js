@@ -3,7 +3,7 @@
 // text, their keys, the modes' names); the page keeps them in the
 // browser's storage, and where it cannot be written (a private window)
 // they hold for the visit.
-import { ALTO, ANCHO, esquina, gire, lienzo, panel, por_id, teclas } from './elementos.js';
+import { ALTO, ANCHO, esquina, fin, gire, lienzo, panel, por_id, teclas } from './elementos.js';
 import { programa } from './arranque.js';
 import { reglas } from './puente.js';
 import { modo, pon_modo } from './medida.js';
@@ -19,7 +19,6 @@ export let ajustes = null;
 // The panel's controls: the shapes, the keyboard, the size. Null until
 // they are in the page, after the first picture.
 let controles = null;
-let foco_previo = null;
 
 // Storage is anyone's to edit: its keys are read as lines of the settings'
 // text, true and false as si and no, and only what the module knows counts.
@@ -111,22 +110,18 @@ export const panel_abierto = () => !panel.hidden;
 
 function abre_panel() {
   monta_panel();
-  foco_previo = document.activeElement;
   panel.hidden = false;
   boton_ajustes.setAttribute('aria-expanded', 'true');
   coloca_panel();
   controles[0].focus();
 }
 
-// The focus goes back where it was, unless that was a corner button: the
-// game's Space and Enter would press it.
+// The focus goes back to the picture, where every key is the game's; once
+// the program has ended, to «Volver a empezar».
 export function cierra_panel() {
   panel.hidden = true;
   boton_ajustes.setAttribute('aria-expanded', 'false');
-  const f = foco_previo;
-  foco_previo = null;
-  if (f && f !== document.body && document.contains(f) && !esquina.contains(f)) f.focus();
-  else if (document.activeElement) document.activeElement.blur();
+  (fin.hidden ? lienzo : por_id('otra-vez')).focus();
 }
 
 // Tab goes round the panel's controls, in every engine (WebKit's own Tab
@@ -258,6 +253,17 @@ export function escala_de_prueba(como) {
 
 boton_ajustes.addEventListener('click', () => {
   if (panel_abierto()) cierra_panel(); else abre_panel();
+});
+// A finger, or the mouse, closes the panel by its own button, or anywhere
+// off it but on «Ajustes» (which closes it itself) and the on-screen keys
+// (whose Esc closes it as the real key does); the press then goes on to
+// whatever it landed on.
+document.addEventListener('pointerdown', e => {
+  if (panel_abierto() && e.target instanceof Element && !e.target.closest('#ajustes, #abre-ajustes, #teclas'))
+    cierra_panel();
+});
+panel.addEventListener('click', e => {
+  if (e.target instanceof Element && e.target.closest('#cierra-ajustes')) cierra_panel();
 });
 // Another tab of the game changed them.
 window.addEventListener('storage', e => {

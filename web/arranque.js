@@ -14,6 +14,7 @@ import { ajustes, empieza_ajustes, escala_de_prueba, monta_panel } from './ajust
 import { coloca_marcador, olvida_marca, pon_marca } from './marcador.js';
 import { empieza_sesion, graba, partida_a_descargar, sesion } from './grabacion.js';
 import { anota_programa, muestra_fin, quita_fin } from './fin.js';
+import { empieza_pista } from './pista.js';
 import './esquina.js';
 
 const construccion = document.documentElement.getAttribute('data-construccion');
@@ -58,6 +59,7 @@ function tras_la_primera_vista() {
   registrado = true;
   monta_panel();
   esquina.hidden = false;
+  empieza_pista();
   if (ajustada) ajusta();
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
@@ -83,11 +85,13 @@ function escribe(texto) {
   consola.scrollTop = consola.scrollHeight;
 }
 
-function termina(estado) {
+// The end: no zoom, no aim, no marker, and the end panel.
+function termina(estado, desenlace) {
   programa = null;
   pon_zoom(null);
   olvida_gestos();
-  muestra_fin(estado);
+  coloca_marcador();
+  muestra_fin(estado, desenlace);
 }
 
 const pagina = {
@@ -193,5 +197,7 @@ function empieza() {
   // which a browser without WebAssembly never calls.
   if (typeof Colorines === 'function') arranca();
   else avisa('No se pudo cargar el juego.');
+  // Every key is the game's from the start.
+  lienzo.focus();
 }
 empieza();

@@ -5,7 +5,16 @@
 // [session, number] so that they read back in order; a reload loses none. The current
 // session and the one before it (or the last one played) are kept; older
 // ones are dropped.
+import { avisa_un_momento } from './nota.js';
+
 const LINEAS = 'lineas';
+// The longest a download waits for storage: a session is then saved well
+// within a second of the click, the current one where storage has not
+// answered.
+const ESPERA_DE_LA_BASE = 700;
+// What the stored session before this one is where storage failed or did
+// not answer: not the same as none at all.
+const SIN_BASE = {};
 let base = null;
 // The current session: its lines, how many are stored, its number in
 // storage (null where it has none), and the chain of its storage work.
@@ -98,10 +107,11 @@ export function graba(texto) {
   s.cadena = s.cadena.then(function () { return guarda(s); });
 }
 
-// The session before this one, as stored; null if there is none.
+// The session before this one, as stored; null if there is none, SIN_BASE
+// where storage failed.
 function anterior(s) {
   return s.cadena.then(function () {
-    if (s.numero === null) return null;
+    if (s.numero === null) return SIN_BASE;
     const caja = {};
     return en_base('readonly', function (lineas) {
       lineas.openKeyCursor(IDBKeyRange.upperBound([s.numero], true), 'prev').onsuccess = function (e) {
@@ -112,7 +122,7 @@ function anterior(s) {
         };
       };
       return caja;
-    }).then(function (c) { return c && c.texto ? c.texto : null; });
+    }).then(function (c) { return c === null ? SIN_BASE : c.texto || null; });
   });
 }
 
@@ -122,12 +132,17 @@ function jugada(texto) { return /^(tecla|codigo|pulsa|suelta)\b/m.test(texto); }
 
 // The current session if it has been played; otherwise (just after a
 // reload, or «Volver a empezar») the one before, which is then what a
-// player reporting a bug wants.
-export function partida_a_descargar() {
+// player reporting a bug wants. Where storage failed or is slow to answer,
+// the current one, and perdida says the one before could not be had.
+function elige_partida() {
   const s = sesion, actual = s.lineas.join('');
-  if (jugada(actual)) return Promise.resolve(actual);
-  return anterior(s).then(function (t) { return t || actual; });
+  if (jugada(actual)) return Promise.resolve({ texto: actual });
+  const plazo = new Promise(bien => { setTimeout(bien, ESPERA_DE_LA_BASE, SIN_BASE); });
+  return Promise.race([anterior(s), plazo]).then(t =>
+    t === SIN_BASE ? { texto: actual, perdida: true } : { texto: t || actual });
 }
+
+export const partida_a_descargar = () => elige_partida().then(p => p.texto);
 
 // colorines-AAAAMMDD-HHMMSS.guion, at the session's start in its own
 // local time, as the recording's inicio and huso give it.
@@ -147,7 +162,12 @@ function descarga(texto) {
   setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
 }
 
-// What «Descargar la partida» saves.
+// What «Descargar la partida» saves, and a line that says so where the
+// session before could not be kept.
 export function descarga_la_partida() {
-  if (sesion) partida_a_descargar().then(descarga);
+  if (!sesion) return;
+  elige_partida().then(p => {
+    descarga(p.texto);
+    if (p.perdida) avisa_un_momento('Este navegador no guardó la partida anterior: se descarga la actual.');
+  });
 }

@@ -1,20 +1,40 @@
 // The loupe over the aiming finger: the view, as the player sees it, from
 // the last picture, a whole number of device pixels a picture pixel, the
 // aimed pixel ringed in black and white.
-import { ALTO, ANCHO, lupa } from './elementos.js';
-import { dpr, interseccion } from './medida.js';
+import { ALTO, ANCHO, esquina, lupa, teclas } from './elementos.js';
+import { dpr, imagen, interseccion } from './medida.js';
 import { de_la_vista, escala } from './vista.js';
 
-// 45 picture pixels across, the aimed one in the middle, at 3 CSS pixels
-// each, so that the aimed cell shows whole with a part of each neighbour;
-// 40 CSS pixels from the finger, past the fingertip.
-const LUPA_PIXELES = 45, LUPA_AUMENTO = 3, LUPA_SEPARACION = 40, LUPA_BORDE = 2;
+// Some 135 CSS pixels across: 45 picture pixels at 3 CSS pixels each, so
+// that the aimed cell shows whole with a part of each neighbour; and always
+// half as large again as the picture under the finger, fewer pixels across
+// then, where it is zoomed. 40 CSS pixels from the finger, past the
+// fingertip.
+const LUPA_LADO = 135, LUPA_AUMENTO = 3, LUPA_MAS = 1.5, LUPA_SEPARACION = 40, LUPA_BORDE = 2;
 let contexto_lupa = null;
 
-// Above the finger; where there is no room above, to one side; always
-// whole on the page.
+// Device pixels a picture pixel in the loupe, and picture pixels across.
+function aumento() {
+  const bajo_el_dedo = imagen().ancho / ANCHO;
+  const q = Math.max(2, Math.round(LUPA_AUMENTO * dpr), Math.floor(bajo_el_dedo * LUPA_MAS) + 1);
+  return { q, pixeles: Math.floor(LUPA_LADO * dpr / q / 2) * 2 + 1 };
+}
+
+// What the loupe must not cover: the on-screen keys and the corner's
+// controls, which a finger may be about to press.
+function estorbos() {
+  const r = [];
+  if (!teclas.hidden) r.push(teclas.getBoundingClientRect());
+  if (!esquina.hidden) r.push(esquina.getBoundingClientRect());
+  return r;
+}
+
+const corta = (a, b) => a.x < b.right && b.left < a.x + a.s && a.y < b.bottom && b.top < a.y + a.s;
+
+// Above the finger; where there is no room above, or that covers a control,
+// to one side, or below; always whole on the page.
 export function muestra_lupa(px, py, cx, cy) {
-  const q = Math.max(2, Math.round(LUPA_AUMENTO * dpr));
+  const { q, pixeles: LUPA_PIXELES } = aumento();
   const lado = LUPA_PIXELES * q;
   if (lupa.width !== lado) {
     lupa.width = lupa.height = lado;
@@ -36,13 +56,21 @@ export function muestra_lupa(px, py, cx, cy) {
 
   const s = lado / dpr, b = LUPA_BORDE;
   const pw = document.documentElement.clientWidth, ph = document.documentElement.clientHeight;
-  let x = cx - s / 2, y = cy - LUPA_SEPARACION - s;
-  if (y < b) {
-    y = cy - s / 2;
-    x = cx + LUPA_SEPARACION + s + b <= pw ? cx + LUPA_SEPARACION : cx - LUPA_SEPARACION - s;
+  const dentro = (x, y) => ({ x: Math.min(pw - s - b, Math.max(b, x)), y: Math.min(ph - s - b, Math.max(b, y)), s });
+  const sitios = [[cx - s / 2, cy - LUPA_SEPARACION - s], [cx + LUPA_SEPARACION, cy - s / 2],
+    [cx - LUPA_SEPARACION - s, cy - s / 2], [cx - s / 2, cy + LUPA_SEPARACION]];
+  // Nor the finger itself.
+  const otros = estorbos().concat({ left: cx - 1, right: cx + 1, top: cy - 1, bottom: cy + 1 });
+  // The first that is whole where asked for and clear of every control;
+  // else the first clear of them; else above, moved onto the page.
+  let p = null;
+  for (const [x, y] of sitios) {
+    const d = dentro(x, y);
+    if (otros.some(o => corta({ x: d.x - b, y: d.y - b, s: s + 2 * b }, o))) continue;
+    if (d.x === x && d.y === y) { p = d; break; }
+    p = p || d;
   }
-  x = Math.min(pw - s - b, Math.max(b, x));
-  y = Math.min(ph - s - b, Math.max(b, y));
+  const { x, y } = p || dentro(sitios[0][0], sitios[0][1]);
   lupa.style.width = lupa.style.height = s + 'px';
   lupa.style.left = Math.round(x * dpr) / dpr - b + 'px';
   lupa.style.top = Math.round(y * dpr) / dpr - b + 'px';

@@ -7,6 +7,8 @@ import { repinta, vista_nueva } from './vista.js';
 import { coloca_panel } from './ajustes.js';
 import { coloca_marcador } from './marcador.js';
 import { olvida_gestos } from './toque.js';
+import { coloca_fin } from './fin.js';
+import { coloca_pista } from './pista.js';
 
 // How the picture fills the free area: the size mode's number (0 auto,
 // 1 entera, 2 llena), as the module numbers them.
@@ -114,7 +116,6 @@ export function ajusta() {
   zoom = null;
   en_gesto = false;
   olvida_gestos();
-  esquina.style.visibility = '';
   coloca_gire();
   coloca();
 }
@@ -140,6 +141,8 @@ function coloca() {
   repinta();
   coloca_panel();
   coloca_marcador();
+  coloca_fin();
+  coloca_pista();
 }
 
 function pon_la_imagen() {
@@ -199,14 +202,13 @@ export function pon_tactil() {
   document.documentElement.classList.add('tactil');
 }
 
-// Zoomed, the picture takes the bars too: the corner controls and the
-// hint give way until it is back at the mode's size.
+// Zoomed, the picture takes the bars too: the rotate hint gives way until
+// it is back at the mode's size, and the corner's controls stay, over it.
 // During a gesture, by the compositor (en_gesto).
 export function pon_zoom(nuevo, durante = false) {
   if (nuevo === null && zoom === null) return;
   if (nuevo && zoom && nuevo.x === zoom.x && nuevo.y === zoom.y && nuevo.ancho === zoom.ancho) return;
   zoom = nuevo;
-  esquina.style.visibility = zoom ? 'hidden' : '';
   coloca_gire();
   if (!durante) return coloca();
   en_gesto = true;

@@ -1,7 +1,7 @@
 #include "puntero_de_teclado.h"
 
+#include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace plataforma {
 
@@ -14,25 +14,20 @@ constexpr std::uint8_t SCAN_DERECHA = 77;
 constexpr std::uint8_t INTRO = 13;
 constexpr std::uint8_t ESPACIO = 32;
 
-// 'X' black, 'o' white, '.' the picture: the outline keeps it visible on
-// any colour.
-// clang-format off
-constexpr std::array<std::string_view, 13> MARCADOR = {
-    "X........",
-    "XX.......",
-    "XoX......",
-    "XooX.....",
-    "XoooX....",
-    "XooooX...",
-    "XoooooX..",
-    "XooooooX.",
-    "XoooXXXXX",
-    "XooX.....",
-    "XoX......",
-    "XX.......",
-    "X........",
-};
-// clang-format on
+// Colours of the palette the mark is made of.
+constexpr std::size_t NEGRO = 0;
+constexpr std::size_t BLANCO = 15;
+
+// Where the device pixels of picture column (or row) `v` begin, at `tamano`
+// pixels for `logico`.
+int borde(int v, int tamano, int logico) {
+    return static_cast<int>(std::int64_t{v} * tamano / logico);
+}
+
+// The middle device pixel of picture column (or row) v.
+int medio(int v, int tamano, int logico) {
+    return (borde(v, tamano, logico) + borde(v + 1, tamano, logico)) / 2;
+}
 
 bool mismo_punto(Punto a, Punto b) {
     return a.x == b.x && a.y == b.y;
@@ -137,16 +132,57 @@ PunteroDeTeclado::Efecto PunteroDeTeclado::atiende(TeclaDelPuntero tecla, bool r
     return {true, false};
 }
 
-void dibuja_marcador(Pixeles& vista, Punto punta) {
-    for (std::size_t fila = 0; fila < MARCADOR.size(); ++fila) {
-        const int y = punta.y + static_cast<int>(fila);
-        if (y < 0 || y >= ALTO) continue;
-        for (std::size_t columna = 0; columna < MARCADOR[fila].size(); ++columna) {
-            const int x = punta.x + static_cast<int>(columna);
-            const char c = MARCADOR[fila][columna];
-            if (x < 0 || x >= ANCHO || c == '.') continue;
-            vista[static_cast<std::size_t>(y) * ANCHO + static_cast<std::size_t>(x)] =
-                c == 'X' ? 0 : 15;
+Rectangulo marco_del_marcador(const Tablero& t, Punto p) {
+    if (t.en_el_contador(p)) return t.contador;
+    if (const auto c = t.casilla_en(p))
+        return {t.origen.x + c->columna * t.lado, t.origen.y + c->fila * t.lado, t.lado + 1,
+                t.lado + 1};
+    return {p.x - t.lado / 2, p.y - t.lado / 2, t.lado + 1, t.lado + 1};
+}
+
+Rectangulo alcance_del_marcador(const Rectangulo& marco) {
+    // A band and a half each side of the outline's middle, rounded out.
+    const Rectangulo r{marco.x - 2, marco.y - 2, marco.ancho + 4, marco.alto + 4};
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.ancho, ANCHO), y1 = std::min(r.y + r.alto, ALTO);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void dibuja_marcador(const Rectangulo& marco, const std::array<std::uint32_t, 16>& colores,
+                     Tamano tamano, Rectangulo visible, std::uint32_t* destino,
+                     std::ptrdiff_t paso) {
+    if (marco.ancho <= 0 || marco.alto <= 0 || tamano.ancho <= 0 || tamano.alto <= 0) return;
+    // A band is a picture pixel as shown, rounded down, so that the ring
+    // stays within a picture pixel either side of the outline; at least one
+    // device pixel.
+    const int banda = std::max(1, tamano.ancho / ANCHO);
+    const int medio_banda = 3 * banda / 2;
+    // The ring's outside, in device pixels: three bands centred on the
+    // outline's middle pixel.
+    const int izquierda = medio(marco.x, tamano.ancho, ANCHO) - medio_banda;
+    const int arriba = medio(marco.y, tamano.alto, ALTO) - medio_banda;
+    const int derecha =
+        medio(marco.x + marco.ancho - 1, tamano.ancho, ANCHO) - medio_banda + 3 * banda;
+    const int abajo = medio(marco.y + marco.alto - 1, tamano.alto, ALTO) - medio_banda + 3 * banda;
+    const int x0 = std::max({izquierda, visible.x, 0});
+    const int x1 = std::min({derecha, visible.x + visible.ancho, tamano.ancho});
+    const int y0 = std::max({arriba, visible.y, 0});
+    const int y1 = std::min({abajo, visible.y + visible.alto, tamano.alto});
+    const auto color_a = [&](int distancia) {
+        return colores[distancia < banda || distancia >= 2 * banda ? NEGRO : BLANCO];
+    };
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* fila = destino + static_cast<std::ptrdiff_t>(y - visible.y) * paso;
+        const int dy = std::min(y - arriba, abajo - 1 - y);
+        for (int x = x0; x < x1; ++x) {
+            const int d = std::min({x - izquierda, derecha - 1 - x, dy});
+            if (d >= 3 * banda) {
+                // The inside of the ring: on to its right-hand bands.
+                x = std::max(x, derecha - 3 * banda - 1);
+                continue;
+            }
+            fila[x - visible.x] = color_a(d);
         }
     }
 }

@@ -5,6 +5,8 @@
 // only a mouse that moved and clicked, as a recording then holds it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -58,9 +60,28 @@ class PunteroDeTeclado {
     std::int64_t movimientos_al_dejarlo_ = 0;
 };
 
-// Where a display cannot move the system's pointer, the pointer's place is
-// shown by a marker drawn over the picture shown, never over the game's own:
-// an arrow whose tip is at the point.
-void dibuja_marcador(Pixeles& vista, Punto punta);
+// The keyboard pointer's mark: a ring round what the pointer is on, the
+// same on every machine. It is drawn into the picture as the screen shows
+// it, scaled, after the shapes, never into the game's picture: a frame of
+// three bands, black, white and black, each as wide as a picture pixel is
+// shown, rounded down (at least one device pixel), laid over the outline of the cell
+// under the pointer, so that the cell's inside and its shape stay clear.
+// On the counter box it frames the whole box and hides none of its text.
+
+// The picture pixels the mark frames for a pointer at p, outline included:
+// the counter box, the cell under p, or off the board a cell's square round
+// p.
+Rectangulo marco_del_marcador(const Tablero& tablero, Punto p);
+// The picture pixels the mark's ring can cover round `marco`: what a move
+// of the mark shows anew.
+Rectangulo alcance_del_marcador(const Rectangulo& marco);
+// Draws the mark round `marco` into the picture scaled to `tamano`, of which
+// destino holds the part `visible`, as escala_nitida writes it: destino's
+// first word is visible's top left, rows `paso` words apart. Only the ring's
+// pixels inside `visible` are written; `colores` are the palette's 16
+// colours as destino stores them.
+void dibuja_marcador(const Rectangulo& marco, const std::array<std::uint32_t, 16>& colores,
+                     Tamano tamano, Rectangulo visible, std::uint32_t* destino,
+                     std::ptrdiff_t paso);
 
 } // namespace plataforma

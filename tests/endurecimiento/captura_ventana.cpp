@@ -19,7 +19,8 @@
 //       exit 0 when the board in CON is the board in SIN with the shapes
 //       on its cells, as the machines' view draws them
 //   captura_ventana marcador PANTALLA.png X Y
-//       exit 0 when the keyboard pointer's marker shows with its tip at X Y
+//       exit 0 when the keyboard pointer's mark shows round what a pointer
+//       at X Y is on
 //   captura_ventana grupo PANTALLA.png ASENTADA.png +|-
 //       picks the group whose removal settles longest, prints the last
 //       pixel of one of its cells towards the lower right (+) or its first
@@ -28,6 +29,7 @@
 //       on another cell; saves the picture the board must show once that
 //       group is gone and settled
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -142,9 +144,16 @@ int formas(const char* sin, const char* con) {
 
 int marcador(const char* ruta, int x, int y) {
     const Pixeles p = carga(ruta);
-    Pixeles con = p;
-    plataforma::dibuja_marcador(con, {x, y});
-    if (con == p) return 0;
+    // The picture's palette indices, as colours the mark is drawn in.
+    std::array<std::uint32_t, 16> indices{};
+    for (std::uint32_t i = 0; i < indices.size(); ++i)
+        indices[i] = i;
+    std::vector<std::uint32_t> con(p.begin(), p.end());
+    const std::vector<std::uint32_t> sin = con;
+    plataforma::dibuja_marcador(
+        plataforma::marco_del_marcador(programa::tablero_del_juego(), {x, y}), indices,
+        {ANCHO, ALTO}, {0, 0, ANCHO, ALTO}, con.data(), ANCHO);
+    if (con == sin) return 0;
     std::fprintf(stderr, "no marker at (%d, %d)\n", x, y);
     return 1;
 }

@@ -2,9 +2,12 @@
 // click and when they are the key the game waits for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "plataforma/consola.h"
+#include "plataforma/escalado.h"
 #include "plataforma/graficos.h"
 #include "plataforma/interrupcion.h"
 #include "plataforma/maquina.h"
@@ -236,5 +239,145 @@ TEST(PunteroDeTeclado, SusTeclasSonLasFlechasIntroYEspacio) {
     EXPECT_FALSE(tecla_del_puntero(false, 72));
     EXPECT_FALSE(tecla_del_puntero(true, 71));
 }
+
+// The mark: what it frames for a pointer, and the ring it draws round it at
+// any size the picture is shown.
+struct Marco {
+    const char* nombre;
+    Punto punto;
+    Rectangulo marco;
+};
+
+class Marcos : public ::testing::TestWithParam<Marco> {};
+
+TEST_P(Marcos, EnmarcaLaCasillaOElContadorEntero) {
+    const Rectangulo m = marco_del_marcador(tablero(), GetParam().punto);
+    const Rectangulo e = GetParam().marco;
+    EXPECT_EQ(std::vector<int>({m.x, m.y, m.ancho, m.alto}),
+              std::vector<int>({e.x, e.y, e.ancho, e.alto}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Marcos,
+    ::testing::Values(Marco{"centro_de_casilla", {110, 110}, {100, 100, 21, 21}},
+                      Marco{"borde_de_casilla", {119, 139}, {100, 120, 21, 21}},
+                      Marco{"ultima_casilla", {599, 399}, {580, 380, 21, 21}},
+                      Marco{"centro_del_contador", {340, 50}, {280, 30, 121, 41}},
+                      Marco{"esquina_del_contador", {400, 70}, {280, 30, 121, 41}},
+                      Marco{"fuera", {50, 60}, {40, 50, 21, 21}}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+struct Dibujo {
+    const char* nombre;
+    Punto punto;
+    Tamano tamano;
+    // A device pixel a band.
+    int banda;
+};
+
+class Anillos : public ::testing::TestWithParam<Dibujo> {};
+
+// Palette indices as their own colours: the scaled picture then says which
+// picture pixel, or which mix of them, each device pixel shows.
+std::array<std::uint32_t, 16> indices() {
+    std::array<std::uint32_t, 16> c{};
+    for (std::uint32_t i = 0; i < 16; ++i)
+        c[i] = 0x01010101u * (i * 16 + 8);
+    return c;
+}
+
+TEST_P(Anillos, RodeaElMarcoSinTaparSuInteriorNiTocarElFramebuffer) {
+    const Dibujo& d = GetParam();
+    const Tamano t = d.tamano;
+    const Rectangulo marco = marco_del_marcador(tablero(), d.punto);
+    // The game's screen: cells of colours 1 to 6 with dark outlines, the
+    // counter box's inside in 2 with letters in 14.
+    Pixeles& juego = pantalla().pixeles;
+    for (int y = 0; y < ALTO; ++y) {
+        for (int x = 0; x < ANCHO; ++x) {
+            const bool borde = x % 20 == 0 || y % 20 == 0;
+            juego[static_cast<std::size_t>(y) * ANCHO + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(borde ? 8 : 1 + (x / 20 + y / 20) % 6);
+        }
+    }
+    for (int y = 32; y <= 68; ++y)
+        for (int x = 282; x <= 398; ++x)
+            juego[static_cast<std::size_t>(y) * ANCHO + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>((x + y) % 3 == 0 ? 14 : 2);
+    const Pixeles antes = juego;
+    const std::uint64_t suma = suma_de_pixeles(juego);
+    // Only a part round the mark is scaled, as a machine paints what changed.
+    const Rectangulo alcance = alcance_del_marcador(marco);
+    const int x0 = std::max(0, (alcance.x - 3) * t.ancho / ANCHO);
+    const int y0 = std::max(0, (alcance.y - 3) * t.alto / ALTO);
+    const int x1 = std::min(t.ancho, (alcance.x + alcance.ancho + 3) * t.ancho / ANCHO);
+    const int y1 = std::min(t.alto, (alcance.y + alcance.alto + 3) * t.alto / ALTO);
+    const Rectangulo visible{x0, y0, x1 - x0, y1 - y0};
+    const auto colores = indices();
+    std::vector<std::uint32_t> limpia(static_cast<std::size_t>(visible.ancho) * visible.alto);
+    escala_nitida(juego, colores, t, visible, limpia.data(), visible.ancho);
+    std::vector<std::uint32_t> con = limpia;
+    dibuja_marcador(marco, colores, t, visible, con.data(), visible.ancho);
+
+    EXPECT_EQ(juego, antes);
+    EXPECT_EQ(suma_de_pixeles(juego), suma);
+    // The picture pixel a device pixel lies in, by its middle.
+    const auto en_la_imagen = [](int v, int tamano, int logico) {
+        return static_cast<int>((2LL * v + 1) * logico / (2LL * tamano));
+    };
+    std::vector<std::string> fallos;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i =
+                static_cast<std::size_t>(y - y0) * visible.ancho + static_cast<std::size_t>(x - x0);
+            const int px = en_la_imagen(x, t.ancho, ANCHO), py = en_la_imagen(y, t.alto, ALTO);
+            // Two pixels in from the outline, or two out: as it was.
+            const bool dentro = px >= marco.x + 2 && px <= marco.x + marco.ancho - 3 &&
+                                py >= marco.y + 2 && py <= marco.y + marco.alto - 3;
+            const bool fuera = px < marco.x - 1 || px > marco.x + marco.ancho || py < marco.y - 1 ||
+                               py > marco.y + marco.alto;
+            if ((dentro || fuera) && con[i] != limpia[i] && fallos.size() < 5)
+                fallos.push_back(std::to_string(x) + "," + std::to_string(y));
+            // Nothing but the palette's black and white is written.
+            if (con[i] != limpia[i] && con[i] != colores[0] && con[i] != colores[15] &&
+                fallos.size() < 5)
+                fallos.push_back("colour at " + std::to_string(x) + "," + std::to_string(y));
+        }
+    }
+    EXPECT_EQ(fallos, std::vector<std::string>{});
+    // Across each side, from outside in: black, white, black, a band each,
+    // over the outline; read along the sides' middles.
+    const auto lee = [&](int x, int y) {
+        return con[static_cast<std::size_t>(y - y0) * visible.ancho +
+                   static_cast<std::size_t>(x - x0)];
+    };
+    const int medio_x = ((2 * marco.x + marco.ancho) * t.ancho / ANCHO) / 2;
+    const int medio_y = ((2 * marco.y + marco.alto) * t.alto / ALTO) / 2;
+    const auto bandas = [&](auto pixel, int desde, int paso) {
+        std::string visto;
+        int v = desde;
+        while (pixel(v) != colores[0])
+            v += paso;
+        for (int n = 0; n < 3 * d.banda; ++n, v += paso)
+            visto += pixel(v) == colores[0] ? 'N' : pixel(v) == colores[15] ? 'B' : '?';
+        return visto;
+    };
+    const std::string esperado =
+        std::string(d.banda, 'N') + std::string(d.banda, 'B') + std::string(d.banda, 'N');
+    EXPECT_EQ(bandas([&](int x) { return lee(x, medio_y); }, x0, 1), esperado) << "left";
+    EXPECT_EQ(bandas([&](int x) { return lee(x, medio_y); }, x1 - 1, -1), esperado) << "right";
+    EXPECT_EQ(bandas([&](int y) { return lee(medio_x, y); }, y0, 1), esperado) << "top";
+    EXPECT_EQ(bandas([&](int y) { return lee(medio_x, y); }, y1 - 1, -1), esperado) << "bottom";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Anillos,
+                         ::testing::Values(Dibujo{"casilla_a_1x", {130, 130}, {640, 480}, 1},
+                                           Dibujo{"contador_a_1x", {340, 50}, {640, 480}, 1},
+                                           Dibujo{"casilla_a_2x", {590, 390}, {1280, 960}, 2},
+                                           Dibujo{"contador_a_3x", {340, 50}, {1920, 1440}, 3},
+                                           Dibujo{"casilla_a_4_5x", {250, 250}, {2880, 2160}, 4},
+                                           Dibujo{"contador_a_1_6x", {340, 50}, {1024, 768}, 1},
+                                           Dibujo{"casilla_a_1_4x", {110, 110}, {900, 675}, 1}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 } // namespace

@@ -192,10 +192,13 @@ centro="raton $((x / 20 * 20 + 10)) $((y / 20 * 20 + 10))"
 donde_pulsa() { grep '^raton \|^pulsa$' "$TRABAJO/teclado.guion" | grep -B 1 '^pulsa$' | head -n 1; }
 reintenta 5 test -n "$(donde_pulsa)" || falla "Enter did not click"
 [ "$(donde_pulsa)" = "$centro" ] || falla "Enter clicked at $(donde_pulsa), not $centro"
+# The keyboard pointer's mark frames the cell; the mouse's move takes it off.
+xdotool mousemove --sync --window "$VENTANA" 0 0
 reintenta 5 muestra "$TRABAJO/asentada.png" tablero ||
     falla "arrows and Enter did not remove the group at $donde"
 teclea --delay 15 $(printf 'Up %.0s' $(seq 16)) space
 reintenta 5 test "$(color_en 285 35)" = AA0000 || falla "Up to the counter and Space do not arm it"
+xdotool mousemove --sync --window "$VENTANA" 0 0
 teclea shift+p
 reintenta 5 es_pausa 10 || falla "P does not pause with the keyboard pointer"
 teclea space

@@ -146,7 +146,7 @@ export const AJUSTES = {
     assert.equal((await sumas(p)).length, n, `${p.motor}: the game heard a key meant for the panel`);
     await p.tecla('F1');
     assert.equal((await panel(p)).abierto, false, `${p.motor}: F1 did not close the panel`);
-    assert.equal((await panel(p)).foco, '');
+    assert.equal((await panel(p)).foco, 'pantalla');
 
     await p.tecla('F1');
     await p.tecla('Escape');

@@ -201,17 +201,17 @@ const EN_TIEMPO_REAL = {
 
   'Esc and N end the program with their statuses on the end panel; «Volver a empezar» starts afresh': async motor => {
     const casos = [
-      { como: 'Esc at the prompt', partida: false, tecla: 'Escape', estado: 0 },
-      { como: 'N at the prompt', partida: false, tecla: 'N', estado: 1 },
-      { como: 'Esc in a game', partida: true, tecla: 'Escape', estado: 0 },
-      { como: 'N in a game', partida: true, tecla: 'N', estado: 0 },
+      { como: 'Esc at the prompt', partida: false, tecla: 'Escape', estado: 0, texto: 'Fin del juego' },
+      { como: 'N at the prompt', partida: false, tecla: 'N', estado: 1, texto: 'Fin del juego' },
+      { como: 'Esc in a game', partida: true, tecla: 'Escape', estado: 0, texto: 'Dejó la partida' },
+      { como: 'N in a game', partida: true, tecla: 'N', estado: 0, texto: 'Dejó la partida' },
     ];
     for (const caso of casos) {
       const p = caso.partida ? await una_partida(motor) : await pagina_de(motor);
       if (!caso.partida) await en_la_pregunta(p);
       await p.tecla(caso.tecla);
       const fin = await p.terminado();
-      assert.deepEqual(fin, { estado: caso.estado, texto: `Programa terminado (estado ${caso.estado})`, visible: true },
+      assert.deepEqual(fin, { estado: caso.estado, texto: caso.texto, visible: true },
         `${motor.nombre}: ${caso.como}`);
       if (caso.como === 'N in a game') {
         const ultima = await p.lee_lienzo();

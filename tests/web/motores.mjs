@@ -285,6 +285,8 @@ async function lanza_firefox({ dpr }) {
       'browser.download.dir': bajadas, 'browser.download.folderList': 2,
       'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
       'browser.download.start_downloads_in_tmp_dir': false,
+      // and no downloads panel that takes the keys from the page.
+      'browser.download.alwaysOpenPanel': false,
     },
   }).catch(e => { borra(); throw e; });
   return {

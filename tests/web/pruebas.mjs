@@ -146,23 +146,23 @@ test('the countdown runs out into a loss, and N then ends the program with statu
   const fin = await terminado(pagina);
   assert.equal(nativo.estado, 1);
   assert.equal(fin.estado, 1);
-  assert.equal(fin.texto, 'Programa terminado (estado 1)');
+  assert.equal(fin.texto, 'Perdió la última partida');
   await pagina.context().close();
 });
 
 test('Esc and N end the program with their statuses, and the page shows them', async () => {
   const casos = [
-    { como: 'Esc at the prompt', resto: 'espera 0.5\ncodigo 27\nespera 0.5\n', estado: 0 },
-    { como: 'N at the prompt', resto: 'espera 0.5\ntecla N\nespera 0.5\n', estado: 1 },
-    { como: 'Esc in a game', resto: UN_JUEGO + 'codigo 27\nespera 0.5\n', estado: 0 },
-    { como: 'N in a game', resto: UN_JUEGO + 'tecla N\nespera 0.5\n', estado: 0 },
+    { como: 'Esc at the prompt', resto: 'espera 0.5\ncodigo 27\nespera 0.5\n', estado: 0, texto: 'Fin del juego' },
+    { como: 'N at the prompt', resto: 'espera 0.5\ntecla N\nespera 0.5\n', estado: 1, texto: 'Fin del juego' },
+    { como: 'Esc in a game', resto: UN_JUEGO + 'codigo 27\nespera 0.5\n', estado: 0, texto: 'Dejó la partida' },
+    { como: 'N in a game', resto: UN_JUEGO + 'tecla N\nespera 0.5\n', estado: 0, texto: 'Dejó la partida' },
   ];
   for (const caso of casos) {
     const { pagina, nativo } = await compara(con_inicio(caso.resto));
     const fin = await terminado(pagina);
     assert.equal(nativo.estado, caso.estado, caso.como);
     assert.equal(fin.estado, caso.estado, caso.como);
-    assert.equal(fin.texto, `Programa terminado (estado ${caso.estado})`, caso.como);
+    assert.equal(fin.texto, caso.texto, caso.como);
     assert.ok(fin.visible, caso.como);
     await pagina.context().close();
   }
@@ -249,7 +249,7 @@ test('on a touch device the on-screen keys start a game and a tap removes a grou
     const { pagina, vistas: p } = await compara(texto, { viewport, dpr: 3, toque: true });
     const teclas = pagina.locator('#teclas');
     assert.ok(await teclas.isVisible(), 'no on-screen keys on a touch device');
-    for (const nombre of ['S', 'N', 'P', 'Esc'])
+    for (const nombre of ['S: nueva partida', 'N: terminar', 'P: pausa', 'Esc: salir'])
       assert.ok(await teclas.getByRole('button', { name: nombre, exact: true }).isVisible(), nombre);
     // The keys sit beside the picture, never over it.
     const r = await pagina.locator('#pantalla').boundingBox();
@@ -257,7 +257,7 @@ test('on a touch device the on-screen keys start a game and a tap removes a grou
     const solapan = k.x < r.x + r.width && r.x < k.x + k.width && k.y < r.y + r.height && r.y < k.y + k.height;
     assert.ok(!solapan, 'the keys cover the picture');
 
-    await teclas.getByRole('button', { name: 'S', exact: true }).tap();
+    await teclas.getByRole('button', { name: 'S: nueva partida', exact: true }).tap();
     const resto = 'espera 0.5\ncaptura juego.png\nclic 250 270\nespera 3\ncaptura despues.png\n';
     const vistas = {};
     await G.juega(pagina, resto, async n => { vistas[n] = await G.lee_lienzo(pagina); }, { toque: true });
@@ -269,7 +269,7 @@ test('on a touch device the on-screen keys start a game and a tap removes a grou
     assert.ok(distintas_en(p['pregunta.png'], vistas['juego.png'], ...TABLERO));
     assert.ok(distintas_en(vistas['juego.png'], vistas['despues.png'], ...TABLERO), 'the tap removed nothing');
 
-    await teclas.getByRole('button', { name: 'Esc', exact: true }).tap();
+    await teclas.getByRole('button', { name: 'Esc: salir', exact: true }).tap();
     await pagina.clock.runFor(500);
     assert.equal((await terminado(pagina)).estado, 0);
     await pagina.context().close();

@@ -4,7 +4,7 @@
 // driven through motores.mjs; the engines run side by side.
 //   node tests/web/sitio.mjs SITIO
 // COLORINES_MOTORES=firefox,webkit runs only those.
-import { test } from 'node:test';
+import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -23,6 +23,11 @@ if (!sitio) {
 }
 const elegidos = process.env.COLORINES_MOTORES ? process.env.COLORINES_MOTORES.split(',') : MOTORES;
 const espera_ms = ms => new Promise(r => setTimeout(r, ms));
+
+// The site, served once for the tests that need no copy of their own.
+let servidor;
+before(async () => { servidor = await sirve(sitio); });
+after(async () => { await servidor?.para(); });
 
 // One engine for a test, closed whatever happens.
 async function con_motor(nombre, opciones, fn) {
@@ -63,7 +68,7 @@ const en_control = () => navigator.serviceWorker.ready.then(() => !!navigator.se
 
 test('two copies of the site on one host each play offline; offline an address gets its own file, else a page that says so', async () => {
   const raiz = mkdtempSync(join(tmpdir(), 'colorines-dos-sitios-'));
-  let servidor = null;
+  let copias = null;
   try {
     // A stable copy and a test copy of another build.
     cpSync(sitio, join(raiz, 'estable'), { recursive: true });
@@ -74,8 +79,8 @@ test('two copies of the site on one host each play offline; offline an address g
       const ruta = join(raiz, 'prueba', f);
       writeFileSync(ruta, readFileSync(ruta, 'utf8').replaceAll(id, otro));
     }
-    servidor = await sirve(raiz);
-    const base = servidor.direccion;
+    copias = await sirve(raiz);
+    const base = copias.direccion;
     const licencia = readFileSync(join(sitio, 'LICENCIA.txt'), 'utf8').split('\n')[0];
 
     // Every engine visits both copies, the stable one first; then the host
@@ -90,8 +95,8 @@ test('two copies of the site on one host each play offline; offline an address g
         await espera_en(p, pintada, null, 'the test copy\'s picture');
         return p;
       }));
-      await servidor.para();
-      servidor = null;
+      await copias.para();
+      copias = null;
 
       await Promise.all(pestanas.map(async p => {
         for (const copia of ['estable', 'prueba']) {
@@ -117,7 +122,7 @@ test('two copies of the site on one host each play offline; offline an address g
       await Promise.all(motores.map(m => m.cierra()));
     }
   } finally {
-    await servidor?.para();
+    await copias?.para();
     rmSync(raiz, { recursive: true, force: true });
   }
 });
@@ -160,25 +165,20 @@ test('the manifest describes the game and has a maskable icon inside its safe zo
 
 test('the scene is the page\'s main part, with a heading a screen reader can jump to', async () => {
   await en_cada_motor(async motor => {
-    const servidor = await sirve(sitio);
-    try {
-      const p = await motor.abre(servidor.direccion);
-      await p.en_marcha();
-      const r = await p.evalua(() => {
-        const main = document.querySelectorAll('main');
-        const h1 = document.querySelector('main h1');
-        return {
-          principales: main.length,
-          escena: !!document.querySelector('main #escena #pantalla'),
-          titulo: h1 && h1.textContent,
-          primer_titulo: document.querySelector('h1, h2, h3, h4, h5, h6') === h1,
-        };
-      });
-      assert.deepEqual(r, { principales: 1, escena: true, titulo: 'Colorines', primer_titulo: true }, p.motor);
-      await p.cierra();
-    } finally {
-      await servidor.para();
-    }
+    const p = await motor.abre(servidor.direccion);
+    await p.en_marcha();
+    const r = await p.evalua(() => {
+      const main = document.querySelectorAll('main');
+      const h1 = document.querySelector('main h1');
+      return {
+        principales: main.length,
+        escena: !!document.querySelector('main #escena #pantalla'),
+        titulo: h1 && h1.textContent,
+        primer_titulo: document.querySelector('h1, h2, h3, h4, h5, h6') === h1,
+      };
+    });
+    assert.deepEqual(r, { principales: 1, escena: true, titulo: 'Colorines', primer_titulo: true }, p.motor);
+    await p.cierra();
   });
 });
 
@@ -217,49 +217,39 @@ test('the corner\'s labels never wrap, and the licence reads as a link', async (
     { ancho: 1440, alto: 900, dpr: 2, donde: 'encima' },
     { ancho: 1366, alto: 768, dpr: 1, donde: 'al lado' },
   ];
-  const servidor = await sirve(sitio);
-  try {
-    // WebKit's ratio is its whole browser's: one browser a ratio.
-    const lanzamientos = elegidos.flatMap(nombre => nombre === 'webkit'
-      ? [...new Set(casos.map(c => c.dpr))].map(dpr => ({ nombre, dpr, casos: casos.filter(c => c.dpr === dpr) }))
-      : [{ nombre, dpr: 1, casos }]);
-    await Promise.all(lanzamientos.map(l => con_motor(l.nombre, { dpr: l.dpr }, async motor => {
-      for (const c of l.casos) {
-        const como = `${motor.nombre} at ${c.ancho}x${c.alto}, ratio ${c.dpr}`;
-        const p = await motor.abre(servidor.direccion, { ancho: c.ancho, alto: c.alto, dpr: c.dpr });
-        await p.en_marcha();
-        await p.espera_a(() => !document.getElementById('esquina').hidden, null, { que: 'the corner' });
-        const r = await p.evalua(esquina_en_la_pagina);
-        assert.deepEqual(r.partidas, [], `${como}: these labels wrap or spill`);
-        assert.equal(r.donde, c.donde, `${como}: the corner's place`);
-        assert.equal(r.enlace.fondo, 'rgba(0, 0, 0, 0)', `${como}: the link has a button's background`);
-        assert.equal(r.enlace.borde, 'rgba(0, 0, 0, 0)', `${como}: the link has a button's border`);
-        assert.match(r.enlace.subrayado, /underline/, `${como}: the link is not underlined`);
-        assert.notEqual(r.boton.fondo, r.enlace.fondo, `${como}: the buttons look like the link`);
-        await p.cierra();
-      }
-    })));
-  } finally {
-    await servidor.para();
-  }
+  // WebKit's ratio is its whole browser's: one browser a ratio.
+  const lanzamientos = elegidos.flatMap(nombre => nombre === 'webkit'
+    ? [...new Set(casos.map(c => c.dpr))].map(dpr => ({ nombre, dpr, casos: casos.filter(c => c.dpr === dpr) }))
+    : [{ nombre, dpr: 1, casos }]);
+  await Promise.all(lanzamientos.map(l => con_motor(l.nombre, { dpr: l.dpr }, async motor => {
+    for (const c of l.casos) {
+      const como = `${motor.nombre} at ${c.ancho}x${c.alto}, ratio ${c.dpr}`;
+      const p = await motor.abre(servidor.direccion, { ancho: c.ancho, alto: c.alto, dpr: c.dpr });
+      await p.en_marcha();
+      await p.espera_a(() => !document.getElementById('esquina').hidden, null, { que: 'the corner' });
+      const r = await p.evalua(esquina_en_la_pagina);
+      assert.deepEqual(r.partidas, [], `${como}: these labels wrap or spill`);
+      assert.equal(r.donde, c.donde, `${como}: the corner's place`);
+      assert.equal(r.enlace.fondo, 'rgba(0, 0, 0, 0)', `${como}: the link has a button's background`);
+      assert.equal(r.enlace.borde, 'rgba(0, 0, 0, 0)', `${como}: the link has a button's border`);
+      assert.match(r.enlace.subrayado, /underline/, `${como}: the link is not underlined`);
+      assert.notEqual(r.boton.fondo, r.enlace.fondo, `${como}: the buttons look like the link`);
+      await p.cierra();
+    }
+  })));
 });
 
 test('in portrait on a touch screen the hint asks to turn the screen, a phone\'s or a tablet\'s', async () => {
   await con_motor('chromium', {}, async motor => {
-    const servidor = await sirve(sitio);
-    try {
-      for (const [ancho, alto] of [[390, 844], [820, 1180]]) {
-        const p = await motor.abre(servidor.direccion, { ancho, alto, dpr: 2, tactil: true });
-        await p.en_marcha();
-        const texto = await p.espera_a(() => {
-          const g = document.getElementById('gire');
-          return !g.hidden && g.getBoundingClientRect().height > 0 && g.textContent;
-        }, null, { que: 'the hint' });
-        assert.equal(texto, 'Gire la pantalla para ver el juego más grande', `${ancho}x${alto}`);
-        await p.cierra();
-      }
-    } finally {
-      await servidor.para();
+    for (const [ancho, alto] of [[390, 844], [820, 1180]]) {
+      const p = await motor.abre(servidor.direccion, { ancho, alto, dpr: 2, tactil: true });
+      await p.en_marcha();
+      const texto = await p.espera_a(() => {
+        const g = document.getElementById('gire');
+        return !g.hidden && g.getBoundingClientRect().height > 0 && g.textContent;
+      }, null, { que: 'the hint' });
+      assert.equal(texto, 'Gire la pantalla para ver el juego más grande', `${ancho}x${alto}`);
+      await p.cierra();
     }
   });
 });
@@ -268,21 +258,16 @@ test('in portrait on a touch screen the hint asks to turn the screen, a phone\'s
 
 test('only the picture, the loupe and the on-screen keys keep a finger for the game', async () => {
   await con_motor('chromium', {}, async motor => {
-    const servidor = await sirve(sitio);
-    try {
-      const p = await motor.abre(servidor.direccion, { ancho: 844, alto: 390, dpr: 3, tactil: true });
-      await p.en_marcha();
-      const r = await p.evalua(() => Object.fromEntries(
-        ['html', 'body', 'main', '#escena', '#pantalla', '#lupa', '#teclas', '#teclas button', '#esquina', '#esquina button', '#gire']
-          .map(s => [s, getComputedStyle(document.querySelector(s)).touchAction])));
-      assert.deepEqual(r, {
-        html: 'auto', body: 'auto', main: 'auto', '#escena': 'auto', '#pantalla': 'none', '#lupa': 'none',
-        '#teclas': 'none', '#teclas button': 'none', '#esquina': 'auto', '#esquina button': 'auto', '#gire': 'auto',
-      });
-      await p.cierra();
-    } finally {
-      await servidor.para();
-    }
+    const p = await motor.abre(servidor.direccion, { ancho: 844, alto: 390, dpr: 3, tactil: true });
+    await p.en_marcha();
+    const r = await p.evalua(() => Object.fromEntries(
+      ['html', 'body', 'main', '#escena', '#pantalla', '#lupa', '#teclas', '#teclas button', '#esquina', '#esquina button', '#gire']
+        .map(s => [s, getComputedStyle(document.querySelector(s)).touchAction])));
+    assert.deepEqual(r, {
+      html: 'auto', body: 'auto', main: 'auto', '#escena': 'auto', '#pantalla': 'none', '#lupa': 'none',
+      '#teclas': 'none', '#teclas button': 'none', '#esquina': 'auto', '#esquina button': 'auto', '#gire': 'auto',
+    });
+    await p.cierra();
   });
 });
 
@@ -297,26 +282,21 @@ function zoom_del_navegador() {
 }
 
 test('off the picture a pinch zooms the page, and Ctrl with the wheel or + are the browser\'s, in every engine', async () => {
-  const servidor = await sirve(sitio);
-  try {
-    await en_cada_motor(async motor => {
-      const p = await motor.abre(servidor.direccion, { ancho: 1280, alto: 720 });
-      await p.en_marcha();
-      assert.deepEqual(await p.evalua(zoom_del_navegador), { rueda_fuera: true, rueda_en_la_imagen: true, mas: true }, p.motor);
-      if (motor.nombre === 'chromium') {
-        // A two-finger pinch of a touchpad, as Chromium makes it, on the
-        // bar beside the picture.
-        const cdp = await p.pagina.context().newCDPSession(p.pagina);
-        await cdp.send('Input.synthesizePinchGesture', { x: 60, y: 360, scaleFactor: 2, relativeSpeed: 2000 });
-        const escala = await p.espera_a(() => visualViewport.scale > 1.5 && visualViewport.scale, null,
-          { limite: 5000, que: 'the page zoomed' });
-        assert.ok(escala > 1, `the page's scale is ${escala}`);
-      }
-      await p.cierra();
-    });
-  } finally {
-    await servidor.para();
-  }
+  await en_cada_motor(async motor => {
+    const p = await motor.abre(servidor.direccion, { ancho: 1280, alto: 720 });
+    await p.en_marcha();
+    assert.deepEqual(await p.evalua(zoom_del_navegador), { rueda_fuera: true, rueda_en_la_imagen: true, mas: true }, p.motor);
+    if (motor.nombre === 'chromium') {
+      // A two-finger pinch of a touchpad, as Chromium makes it, on the
+      // bar beside the picture.
+      const cdp = await p.pagina.context().newCDPSession(p.pagina);
+      await cdp.send('Input.synthesizePinchGesture', { x: 60, y: 360, scaleFactor: 2, relativeSpeed: 2000 });
+      const escala = await p.espera_a(() => visualViewport.scale > 1.5 && visualViewport.scale, null,
+        { limite: 5000, que: 'the page zoomed' });
+      assert.ok(escala > 1, `the page's scale is ${escala}`);
+    }
+    await p.cierra();
+  });
 });
 
 // --- «Ajustes» ---------------------------------------------------------------
@@ -356,22 +336,17 @@ test('«Ajustes» opens clear of the corner, the on-screen keys, the hint to tur
       { motor: 'chromium', ancho: 820, alto: 1180, dpr: 2, tactil: true },
     ] : []),
   ];
-  const servidor = await sirve(sitio);
-  try {
-    await Promise.all(elegidos.map(nombre => con_motor(nombre, {}, async motor => {
-      for (const c of casos.filter(c => c.motor === nombre)) {
-        const como = `${nombre} at ${c.ancho}x${c.alto}${c.tactil ? ', touch' : ''}`;
-        const p = await motor.abre(servidor.direccion + '?prueba',
-          { ancho: c.ancho, alto: c.alto, ...(c.dpr ? { dpr: c.dpr } : {}), ...(c.tactil ? { tactil: true } : {}) });
-        await reparte(p);
-        await p.tecla('F1');
-        await p.espera_a(() => !document.getElementById('ajustes').hidden &&
-          document.getElementById('ajustes').getBoundingClientRect().height > 0, null, { que: 'the panel' });
-        assert.deepEqual(await p.evalua(lo_que_tapa_el_panel), { estorbos: [], textos: 0 }, `${como}: the panel covers these`);
-        await p.cierra();
-      }
-    })));
-  } finally {
-    await servidor.para();
-  }
+  await Promise.all(elegidos.map(nombre => con_motor(nombre, {}, async motor => {
+    for (const c of casos.filter(c => c.motor === nombre)) {
+      const como = `${nombre} at ${c.ancho}x${c.alto}${c.tactil ? ', touch' : ''}`;
+      const p = await motor.abre(servidor.direccion + '?prueba',
+        { ancho: c.ancho, alto: c.alto, ...(c.dpr ? { dpr: c.dpr } : {}), ...(c.tactil ? { tactil: true } : {}) });
+      await reparte(p);
+      await p.tecla('F1');
+      await p.espera_a(() => !document.getElementById('ajustes').hidden &&
+        document.getElementById('ajustes').getBoundingClientRect().height > 0, null, { que: 'the panel' });
+      assert.deepEqual(await p.evalua(lo_que_tapa_el_panel), { estorbos: [], textos: 0 }, `${como}: the panel covers these`);
+      await p.cierra();
+    }
+  })));
 });

@@ -73,7 +73,10 @@ export async function mira_la_vista(pagina, dpr) {
   const imagen = en_dispositivo(await pagina.locator('#pantalla').boundingBox(), dpr);
   const zona = en_dispositivo(await pagina.locator('#vista').boundingBox(), dpr);
   const png = await pagina.evaluate(() => document.getElementById('pantalla').toDataURL('image/png'));
+  // The corner's controls stay over a zoomed picture: they are not the view.
+  await pagina.evaluate(() => { document.getElementById('esquina').style.visibility = 'hidden'; });
   const captura = await pagina.screenshot({ scale: 'device' });
+  await pagina.evaluate(() => { document.getElementById('esquina').style.visibility = ''; });
   return mira_escalado(captura, Buffer.from(png.split(',')[1], 'base64'), imagen, zona);
 }
 
@@ -345,7 +348,7 @@ test('a rotation, a change of size mode and the end bring the zoom back to the m
   assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'after the mode was set');
 
   await zoom();
-  await pagina.getByRole('button', { name: 'Esc', exact: true }).tap();
+  await pagina.getByRole('button', { name: 'Esc: salir', exact: true }).tap();
   await pagina.clock.runFor(500);
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado');
   assert.deepEqual(await caja(pagina, 'pantalla'), ajustada, 'at the end');
@@ -385,7 +388,7 @@ test('a game played by touch, with the loupe and a pinch, replays in the runner 
   await pagina.clock.runFor(2000);
   await pellizca(toca, { x: 300, y: 200 }, 240, 20);
   await pagina.clock.runFor(500);
-  await pagina.getByRole('button', { name: 'Esc', exact: true }).tap();
+  await pagina.getByRole('button', { name: 'Esc: salir', exact: true }).tap();
   await pagina.clock.runFor(500);
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado', null, { polling: 20 });
   const texto = await grabacion(pagina);

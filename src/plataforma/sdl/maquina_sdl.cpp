@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <optional>
@@ -92,6 +93,11 @@ Rectangulo parte_cambiada(const Pixeles& antes, const Pixeles& ahora) {
     }
     if (y0 >= y1) return {};
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool mismo_marco(const std::optional<Rectangulo>& a, const std::optional<Rectangulo>& b) {
+    if (!a || !b) return !a && !b;
+    return a->x == b->x && a->y == b->y && a->ancho == b->ancho && a->alto == b->alto;
 }
 
 Rectangulo union_de(const Rectangulo& a, const Rectangulo& b) {
@@ -206,18 +212,29 @@ class MaquinaSdl final : public Maquina {
     void aplica_puntero(bool visible);
     Tamano tamano_dibujable();
     Rectangulo encuadre_en(Tamano dibujable);
-    void presenta_en_la_textura(const Rectangulo& cambio);
+
     void pinta_en_la_textura(const Rectangulo& parte);
     bool pinta_la_textura_escalada(const Rectangulo& r);
     bool sube_a_la_escalada(const Rectangulo& parte);
     void pinta_en_la_superficie(const Pixeles& pixeles);
     const Pixeles& compone(const Pixeles& juego);
+    std::optional<Rectangulo> marco_pedido() const;
+    void pon_marcador(Tamano tamano, Rectangulo visible, std::uint32_t* destino,
+                      std::ptrdiff_t paso, const std::array<std::uint32_t, 16>& colores) const;
+    void mueve_el_marcador();
+    // The mouse moved the pointer: the system pointer shows it, not the mark.
+    void olvida_el_marcador() {
+        if (!movido_por_las_teclas_) return;
+        movido_por_las_teclas_ = false;
+        mover_el_marcador_ = true;
+    }
+    void muestra_partes(std::initializer_list<Rectangulo> partes);
     Rectangulo toma(const Pixeles& juego);
     void muestra(const Pixeles& vista);
     const Pixeles& mostrada() const { return aparte_ ? *mostrada_aparte_ : *ultima_; }
     void pinta();
     void redibuja();
-    void presenta_en_la_superficie(const Rectangulo& cambio);
+
     bool pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
                                       SDL_Rect& pintado);
     std::array<std::uint32_t, 16> colores_de(const SDL_PixelFormat* formato) const;
@@ -297,10 +314,17 @@ class MaquinaSdl final : public Maquina {
     // ultima_ itself; only a view that adds to it needs a copy of its own.
     PixelesPropios mostrada_aparte_;
     bool aparte_ = false;
-    std::unique_ptr<Pixeles> con_marcador_;
+    // The keyboard pointer's mark, drawn over the picture as shown while the
+    // setting is on and the game shows its pointer, from the keys' first
+    // move of the pointer to the mouse's next: what it frames as last
+    // painted, and whether the pointer has moved since.
+    bool movido_por_las_teclas_ = false;
+    std::optional<Rectangulo> marco_;
+    bool mover_el_marcador_ = false;
     bool redibujar_ = false;
-    // Where the system pointer cannot be moved the pointer is a marker;
-    // COLORINES_MARCADOR=1 asks for the marker anywhere.
+    // Where the system pointer cannot be moved the mark alone shows the
+    // keyboard's pointer; elsewhere the system pointer is moved beside it.
+    // COLORINES_MARCADOR=1 asks for the mark alone anywhere.
     bool marcador_ = false;
     // Where the system pointer was moved to and its motion not yet seen:
     // the motion that a move itself causes is not the player's.
@@ -442,10 +466,15 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     if (!en_la_superficie_ && textura_ == nullptr) return;
     aplica_puntero(puntero_visible);
     const Rectangulo cambio = toma(pixeles);
-    if (en_la_superficie_) {
-        presenta_en_la_superficie(cambio);
+    // The mark comes and goes with the game's pointer, and follows it.
+    const std::optional<Rectangulo> antes = marco_;
+    marco_ = marco_pedido();
+    mover_el_marcador_ = false;
+    if (mismo_marco(antes, marco_)) {
+        muestra_partes({cambio});
     } else {
-        presenta_en_la_textura(cambio);
+        muestra_partes({cambio, antes ? alcance_del_marcador(*antes) : Rectangulo{},
+                        marco_ ? alcance_del_marcador(*marco_) : Rectangulo{}});
     }
     marca_primer_fotograma();
     if (traza_) {
@@ -458,17 +487,25 @@ void MaquinaSdl::presenta(const Pixeles& pixeles, bool puntero_visible) {
     }
 }
 
-// The game's picture as the player sees it: the view, and the keyboard
-// pointer's marker where there is one.
+// The game's picture as the player sees it, before the mark: the view.
 const Pixeles& MaquinaSdl::compone(const Pixeles& juego) {
     redibujar_ = false;
-    const Pixeles& vista = vista_.de(juego);
-    if (!marcador_ || !puntero_de_teclado_.activo() || puntero_ != 1) return vista;
-    if (!con_marcador_) con_marcador_ = std::make_unique<Pixeles>();
-    *con_marcador_ = vista;
+    return vista_.de(juego);
+}
+
+// What the mark is to frame now, if it shows.
+std::optional<Rectangulo> MaquinaSdl::marco_pedido() const {
+    if (!puntero_de_teclado_.activo() || !movido_por_las_teclas_ || puntero_ != 1)
+        return std::nullopt;
     const DriverRaton::Lectura l = raton().actual();
-    dibuja_marcador(*con_marcador_, {l.x, l.y});
-    return *con_marcador_;
+    return marco_del_marcador(configuracion_.tablero, {l.x, l.y});
+}
+
+// The mark, over a part of the picture as shown that was just painted.
+void MaquinaSdl::pon_marcador(Tamano tamano, Rectangulo visible, std::uint32_t* destino,
+                              std::ptrdiff_t paso,
+                              const std::array<std::uint32_t, 16>& colores) const {
+    if (marco_) dibuja_marcador(*marco_, colores, tamano, visible, destino, paso);
 }
 
 // Keeps the game's picture and the view of it that is shown; gives the part
@@ -494,6 +531,8 @@ void MaquinaSdl::muestra(const Pixeles& vista) {
 
 // All of it, as it is shown.
 void MaquinaSdl::pinta() {
+    marco_ = marco_pedido();
+    mover_el_marcador_ = false;
     const Pixeles& vista = compone(*ultima_);
     if (&vista == ultima_.get()) {
         aparte_ = false;
@@ -508,13 +547,53 @@ void MaquinaSdl::pinta() {
     }
 }
 
-// As in the window's own pixels, only what changed goes to the textures.
-void MaquinaSdl::presenta_en_la_textura(const Rectangulo& cambio) {
-    if (cambio.ancho > 0) {
-        pinta_en_la_textura(cambio);
-        escalada_atrasada_ = union_de(escalada_atrasada_, cambio);
+// The pointer moved while the picture stayed: the mark leaves one place and
+// is drawn at the other, and nothing else is painted.
+void MaquinaSdl::mueve_el_marcador() {
+    mover_el_marcador_ = false;
+    const std::optional<Rectangulo> antes = marco_;
+    marco_ = marco_pedido();
+    if (mismo_marco(antes, marco_)) return;
+    muestra_partes({antes ? alcance_del_marcador(*antes) : Rectangulo{},
+                    marco_ ? alcance_del_marcador(*marco_) : Rectangulo{}});
+}
+
+// Only what changed since the last present is painted and handed to the
+// display: a click redraws a cell or the counter box, and a whole screen of
+// 3840 x 2160 is 33 MB to scale and to send. A window of another size, a new
+// mode or an exposed window needs all of it.
+// What changed is told on the picture shown, not the game's: a shape goes
+// with its whole cell, and the mark moves on its own. Each part is the
+// picture shown with the mark over it.
+void MaquinaSdl::muestra_partes(std::initializer_list<Rectangulo> partes) {
+    if (!en_la_superficie_) {
+        for (const Rectangulo& parte : partes) {
+            if (parte.ancho <= 0 || parte.alto <= 0) continue;
+            pinta_en_la_textura(parte);
+            escalada_atrasada_ = union_de(escalada_atrasada_, parte);
+        }
+        repinta();
+        return;
     }
-    repinta();
+    SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
+    if (superficie == nullptr) return;
+    const bool al_dia =
+        superficie->w == pintada_.ancho && superficie->h == pintada_.alto && !repintar_;
+    if (!al_dia) {
+        pinta_en_la_superficie(mostrada());
+        repintar_ = false;
+        SDL_UpdateWindowSurface(ventana_);
+        return;
+    }
+    std::array<SDL_Rect, 3> pintados{};
+    int cuantos = 0;
+    for (const Rectangulo& parte : partes) {
+        if (cuantos == static_cast<int>(pintados.size())) break;
+        if (parte.ancho > 0 && parte.alto > 0 &&
+            pinta_parte_en_la_superficie(*superficie, parte, pintados[cuantos]))
+            ++cuantos;
+    }
+    if (cuantos > 0) SDL_UpdateWindowSurfaceRects(ventana_, pintados.data(), cuantos);
 }
 
 // The last picture again, as the settings now show it. Not a present: the
@@ -539,6 +618,7 @@ void MaquinaSdl::pinta_en_la_textura(const Rectangulo& parte) {
         for (int x = 0; x < parte.ancho; ++x)
             fila[x] = argb_[origen[x] & 0x0F];
     }
+    pon_marcador({ANCHO, ALTO}, parte, static_cast<std::uint32_t*>(destino), paso / 4, argb_);
     SDL_UnlockTexture(textura_);
 }
 
@@ -585,33 +665,12 @@ bool MaquinaSdl::sube_a_la_escalada(const Rectangulo& parte) {
     for (int y = parte.y; y < parte.y + parte.alto; y += filas) {
         const Rectangulo banda{parte.x, y, parte.ancho, std::min(filas, parte.y + parte.alto - y)};
         escala_nitida(mostrada(), argb_, escalada_, banda, banda_.data(), banda.ancho);
+        pon_marcador(escalada_, banda, banda_.data(), banda.ancho, argb_);
         const SDL_Rect rect{banda.x, banda.y, banda.ancho, banda.alto};
         if (SDL_UpdateTexture(textura_escalada_, &rect, banda_.data(), banda.ancho * 4) != 0)
             return false;
     }
     return true;
-}
-
-// Only what changed since the last present is painted and handed to the
-// display: a click redraws a cell or the counter box, and a whole screen of
-// 3840 x 2160 is 33 MB to scale and to send. A window of another size, a new
-// mode or an exposed window needs all of it.
-// What changed is told on the picture shown, not the game's: a shape goes
-// with its whole cell, and the marker moves on its own.
-void MaquinaSdl::presenta_en_la_superficie(const Rectangulo& cambio) {
-    SDL_Surface* superficie = SDL_GetWindowSurface(ventana_);
-    if (superficie == nullptr) return;
-    const bool al_dia =
-        superficie->w == pintada_.ancho && superficie->h == pintada_.alto && !repintar_;
-    if (!al_dia) {
-        pinta_en_la_superficie(mostrada());
-        repintar_ = false;
-        SDL_UpdateWindowSurface(ventana_);
-        return;
-    }
-    SDL_Rect pintado{};
-    if (cambio.ancho > 0 && pinta_parte_en_la_superficie(*superficie, cambio, pintado))
-        SDL_UpdateWindowSurfaceRects(ventana_, &pintado, 1);
 }
 
 bool MaquinaSdl::pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rectangulo& cambio,
@@ -630,8 +689,9 @@ bool MaquinaSdl::pinta_parte_en_la_superficie(SDL_Surface& superficie, const Rec
         static_cast<std::uint8_t*>(superficie.pixels) +
         static_cast<std::ptrdiff_t>(r.y + parte.y) * superficie.pitch +
         static_cast<std::ptrdiff_t>(r.x + parte.x) * 4);
-    escala_nitida(mostrada(), colores_de(superficie.format), {r.ancho, r.alto}, parte, destino,
-                  superficie.pitch / 4);
+    const std::array<std::uint32_t, 16> colores = colores_de(superficie.format);
+    escala_nitida(mostrada(), colores, {r.ancho, r.alto}, parte, destino, superficie.pitch / 4);
+    pon_marcador({r.ancho, r.alto}, parte, destino, superficie.pitch / 4, colores);
     if (SDL_MUSTLOCK(&superficie)) SDL_UnlockSurface(&superficie);
     pintado = {r.x + parte.x, r.y + parte.y, parte.ancho, parte.alto};
     return true;
@@ -668,9 +728,11 @@ void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
     auto* fila = static_cast<std::uint8_t*>(superficie->pixels) +
                  static_cast<std::ptrdiff_t>(r.y) * superficie->pitch +
                  static_cast<std::ptrdiff_t>(r.x) * 4;
+    auto* imagen = reinterpret_cast<std::uint32_t*>(fila);
+    const std::ptrdiff_t paso = superficie->pitch / 4;
     if (!es_escala_entera(r)) {
-        escala_nitida(pixeles, colores, {r.ancho, r.alto}, {0, 0, r.ancho, r.alto},
-                      reinterpret_cast<std::uint32_t*>(fila), superficie->pitch / 4);
+        escala_nitida(pixeles, colores, {r.ancho, r.alto}, {0, 0, r.ancho, r.alto}, imagen, paso);
+        pon_marcador({r.ancho, r.alto}, {0, 0, r.ancho, r.alto}, imagen, paso, colores);
         if (SDL_MUSTLOCK(superficie)) SDL_UnlockSurface(superficie);
         pintada_ = {superficie->w, superficie->h};
         return;
@@ -689,6 +751,7 @@ void MaquinaSdl::pinta_en_la_superficie(const Pixeles& pixeles) {
                         fila + static_cast<std::ptrdiff_t>(i) * superficie->pitch);
         fila += static_cast<std::ptrdiff_t>(escala) * superficie->pitch;
     }
+    pon_marcador({r.ancho, r.alto}, {0, 0, r.ancho, r.alto}, imagen, paso, colores);
     if (SDL_MUSTLOCK(superficie)) SDL_UnlockSurface(superficie);
     pintada_ = {superficie->w, superficie->h};
 }
@@ -779,9 +842,10 @@ void MaquinaSdl::repinta() {
 void MaquinaSdl::repinta_si_hace_falta() {
     if (redibujar_) {
         redibuja();
-    } else if (repintar_) {
-        repinta();
+        return;
     }
+    if (mover_el_marcador_) mueve_el_marcador();
+    if (repintar_) repinta();
 }
 
 std::int64_t MaquinaSdl::reloj_us() {
@@ -810,9 +874,13 @@ void MaquinaSdl::recoge_entrada() {
     if (voz_.revisa_el_escritorio(pantalla().pixeles, reloj_us())) enciende_el_teclado();
     // An exposed or resized window is repainted when the poll waits: a poll
     // that presents repaints it anyway, and painting it twice costs a frame's
-    // worth of scaling. A setting switched, or the marker moved, shows at
+    // worth of scaling. A setting switched, or the mark moved, shows at
     // once: the poll may neither wait nor present.
-    if (redibujar_) redibuja();
+    if (redibujar_) {
+        redibuja();
+    } else if (mover_el_marcador_) {
+        mueve_el_marcador();
+    }
 }
 
 void MaquinaSdl::espera(std::int64_t hasta_us) {
@@ -852,7 +920,7 @@ bool MaquinaSdl::atiende(const SDL_Event& e) {
         if (!lo_mueve_el_jugador(e.motion)) return false;
         if (saltos_.es_de_un_salto({e.motion.x, e.motion.y})) return false;
         mueve_raton(e.motion.x, e.motion.y);
-        if (marcador_ && puntero_de_teclado_.activo()) redibujar_ = true;
+        olvida_el_marcador();
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -940,12 +1008,11 @@ bool MaquinaSdl::atiende_tecla_del_puntero(const SDL_KeyboardEvent& e) {
     return efecto.tomada;
 }
 
+// The keys (an arrow, F9) put the pointer somewhere else.
 void MaquinaSdl::muestra_el_puntero_movido() {
-    if (marcador_) {
-        redibujar_ = true;
-    } else {
-        mueve_puntero_del_sistema();
-    }
+    movido_por_las_teclas_ = true;
+    mover_el_marcador_ = true;
+    if (!marcador_) mueve_puntero_del_sistema();
 }
 
 // The system pointer goes where the keys put the driver's, to the middle of
@@ -1080,6 +1147,7 @@ bool MaquinaSdl::atiende_boton(const SDL_MouseButtonEvent& e) {
         botones &= static_cast<std::uint16_t>(~bit);
     }
     raton().cambia_botones(botones);
+    olvida_el_marcador();
     traza("raton", e.state == SDL_PRESSED ? "abajo" : "arriba");
     return true;
 }

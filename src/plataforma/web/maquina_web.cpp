@@ -54,7 +54,8 @@ EM_JS(int, pagina_desfase_local_s, (), { return -new Date().getTimezoneOffset() 
 EM_JS(void, pagina_escribe, (const char* texto, int bytes),
       { Module.pagina.escribe(UTF8ToString(texto, bytes)); });
 EM_JS(void, pagina_borra_consola, (), { Module.pagina.borraConsola(); });
-EM_JS(void, pagina_termina, (int estado), { Module.pagina.termina(estado); });
+// The end, with its status and how the last game went (Desenlace's order).
+EM_JS(void, pagina_termina, (int estado, int desenlace), { Module.pagina.termina(estado, desenlace); });
 
 // Gives the browser control for up to ms milliseconds; the page ends the
 // wait early, through Module.despierta, when input comes in.
@@ -235,12 +236,13 @@ class MaquinaWeb final : public Maquina {
     void borra_consola() override { pagina_borra_consola(); }
 
     [[noreturn]] void termina(int estado) override {
-        pagina_termina(estado);
+        pagina_termina(estado, static_cast<int>(desenlace_));
         pagina_detiene();
         std::abort();
     }
 
     void anota_entrada() { ++entradas_; }
+    void anota_desenlace(Desenlace d) { desenlace_ = d; }
 
     // The first rows of `visible` of the last picture presented at `tamano`,
     // as the player sees it (with shapes, if they are on), as many as the
@@ -330,6 +332,7 @@ class MaquinaWeb final : public Maquina {
     std::array<std::uint32_t, VISTA_PIXELES> vista_;
     std::int64_t entradas_ = 0;
     bool sumas_ = false;
+    Desenlace desenlace_ = Desenlace::sin_partida;
 };
 
 MaquinaWeb* instalada = nullptr;
@@ -363,6 +366,10 @@ void pon_tecla(bool extendida, std::uint8_t codigo, bool repetida) {
 }
 
 } // namespace
+
+void anota_desenlace(Desenlace desenlace) {
+    if (instalada != nullptr) instalada->anota_desenlace(desenlace);
+}
 
 void instala_maquina_web(const Tablero& tablero) {
     auto nueva = std::make_unique<MaquinaWeb>(tablero);

@@ -11,4 +11,10 @@ namespace plataforma {
 // and the keyboard pointer.
 void instala_maquina_web(const Tablero& tablero);
 
+// How the program's last game went, as the page tells the player at the end:
+// none played, lost, won, or left while under way. The program tells the
+// machine as it learns it; none played until then.
+enum class Desenlace { sin_partida, perdida, ganada, dejada };
+void anota_desenlace(Desenlace desenlace);
+
 } // namespace plataforma
