@@ -11,7 +11,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
-import { lanza_motor, MOTORES } from './motores.mjs';
+import { lanza_motor, lanza_motores, MOTORES } from './motores.mjs';
 import { sirve } from './navegador.mjs';
 import { lee_png } from './png.mjs';
 import { reparte } from './tablero.mjs';
@@ -85,7 +85,7 @@ test('two copies of the site on one host each play offline; offline an address g
 
     // Every engine visits both copies, the stable one first; then the host
     // goes away.
-    const motores = await Promise.all(elegidos.map(nombre => lanza_motor(nombre)));
+    const motores = await lanza_motores(elegidos);
     try {
       const pestanas = await Promise.all(motores.map(async motor => {
         const p = await motor.abre(base + 'estable/', { trabajador: true });
