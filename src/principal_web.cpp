@@ -33,7 +33,7 @@ void lee_texto(int, int, int, const char* texto) {
 int main() {
     plataforma::instala_maquina_web(programa::tablero_del_juego());
     plataforma::pon_lector_de_textos(lee_texto);
-    plataforma::instala_voz_web(programa::escena_del_juego(), lee_texto);
+    plataforma::instala_voz_web(programa::escena_del_juego());
     plataforma::empieza_grabacion(plataforma::salida_de_grabacion_web(), programa::VERSION);
     principal();
     plataforma::exit(0);

@@ -57,15 +57,15 @@ constexpr std::array CLAVES = {
                       return modo.has_value();
                   },
                   [](const Ajustes& a) { return nombre_del_modo(a.escala); }},
-    ClaveDeAjuste{AtajoDeAjustes::voz, "voz",
-                  [](std::string_view v, Ajustes& a) {
-                      const auto si = si_o_no(v);
-                      if (si) a.voz = *si;
-                      return si.has_value();
-                  },
-                  [](const Ajustes& a) {
-                      return a.voz ? nombre_de_si(*a.voz) : std::string_view{};
-                  }},
+    ClaveDeAjuste{
+        AtajoDeAjustes::voz, "voz",
+        [](std::string_view v, Ajustes& a) {
+            bool si = false;
+            if (!lee_si_o_no(v, si)) return false;
+            a.voz = si;
+            return true;
+        },
+        [](const Ajustes& a) { return a.voz ? nombre_de_si(*a.voz) : std::string_view(); }},
 };
 
 constexpr bool en_el_mismo_orden() {
@@ -158,6 +158,7 @@ LecturaDeAjustes lee_ajustes(std::string_view texto, Ajustes partida) {
 std::string escribe_ajustes(const Ajustes& a) {
     std::string texto;
     for (const ClaveDeAjuste& c : CLAVES) {
+        // A value left unsaid has no line.
         if (c.valor(a).empty()) continue;
         texto += c.clave;
         texto += ' ';

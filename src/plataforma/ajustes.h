@@ -17,8 +17,9 @@ struct Ajustes {
     bool formas = false;
     bool teclado = false;
     ModoDeEscala escala = ModoDeEscala::automatico;
-    // The game told aloud, where the player has said: left unsaid, each
-    // machine decides (the page tells it, the window asks the desktop).
+    // The game told aloud, where the player has said: left unsaid, the
+    // window asks whether the desktop's screen reader runs, and the page
+    // tells it.
     std::optional<bool> voz;
     bool operator==(const Ajustes&) const = default;
 };
@@ -50,22 +51,23 @@ std::string escribe_ajustes(const Ajustes& ajustes);
 
 // The keys the machines take for the settings, before the game's key queue;
 // each changes one setting, the one of the same name.
+// The voice is the window's alone (F7).
 enum class AtajoDeAjustes { formas, teclado, escala, voz };
 // Every setting, in the file's order.
 inline constexpr AtajoDeAjustes TODOS_LOS_AJUSTES[] = {
     AtajoDeAjustes::formas, AtajoDeAjustes::teclado, AtajoDeAjustes::escala, AtajoDeAjustes::voz};
 // The setting's key in the file.
 std::string_view clave_del_ajuste(AtajoDeAjustes ajuste);
-// The text with one setting's line saying its value in ajustes, every other
+// The text with one setting's line saying its value in ajustes (a voice
+// left unsaid changes nothing), every other
 // byte as it was: the last line of that key (the one that counts, or a bad
 // one after it) is replaced, else the line is added at the end. Lines the
-// reader does not know, of a later version or the player's, are kept. A
-// setting left unsaid (voz) leaves the text as it is.
+// reader does not know, of a later version or the player's, are kept.
 std::string cambia_ajuste(std::string_view texto, const Ajustes& ajustes, AtajoDeAjustes ajuste);
-// The key's F number (2, 3, 4) as its atajo; voz has none of these.
+// The key's F number (2, 3, 4) as its atajo.
 std::optional<AtajoDeAjustes> atajo_de_tecla_f(int numero);
 // F2 and F3 switch, F4 steps to the next size mode, from llena back to auto;
-// voz switches from off where it was unsaid.
+// the voice switches from what was said, off where nothing was.
 Ajustes aplica_atajo(Ajustes ajustes, AtajoDeAjustes atajo);
 
 } // namespace plataforma

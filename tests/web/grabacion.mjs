@@ -174,6 +174,27 @@ for (const real of [false, true]) {
   });
 }
 
+test('the shapes switched in the panel reach the recording, its size mode does not', async () => {
+  const pagina = await abre();
+  await juega(pagina, EMPIEZA);
+  await pagina.keyboard.press('F1');
+  await pagina.getByLabel('Formas en las casillas').check();
+  await pagina.locator('#escala').selectOption('entera');
+  await pagina.keyboard.press('F1');
+  await juega(pagina, 'espera 1.5\ncodigo 27\nespera 0.5\n');
+  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado',
+    null, { polling: 20 });
+  const { texto } = await descarga(pagina);
+  assert.deepEqual(texto.split('\n').filter(l => l.startsWith('formas')), ['formas si']);
+  assert.doesNotMatch(texto, /escala|entera/);
+  const r = repite(texto);
+  assert.equal(r.estado, 0, r.avisos);
+  const sin_formas = repite(texto, ['--formas=no']);
+  assert.ok(!r.final.equals(sin_formas.final), 'the final picture shows no shapes');
+  assert.deepEqual(pagina.errores, []);
+  await pagina.context().close();
+});
+
 test('a reload keeps the session before it downloadable, and a session cut short replays up to its last input', async () => {
   const pagina = await abre();
   await juega(pagina, EMPIEZA + UN_GRUPO + 'clic 340 50\nespera 0.5\n');

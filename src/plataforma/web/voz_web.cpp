@@ -20,7 +20,6 @@ namespace {
 
 struct VozWeb {
     std::optional<Escena> escena;
-    LectorDeTextos lector_de_la_pagina = nullptr;
     std::unique_ptr<Narrador> narrador;
     bool pedida = false;
     bool teclado = false;
@@ -39,27 +38,16 @@ void dice_el_aviso_del_teclado() {
     dice(aviso_del_teclado(), false);
 }
 
-// The graphics layer has one reader of texts: the page's, and the
-// narrator's while it lives, which takes that place as it comes and gives
-// it up as it goes.
-void lee_texto(int x, int y, int color, const char* texto) {
-    VozWeb& v = voz();
-    if (v.lector_de_la_pagina != nullptr) v.lector_de_la_pagina(x, y, color, texto);
-    if (v.narrador) v.narrador->anota_texto(x, y, color, texto);
-}
-
 // The narrator as the settings want it, once the scene is known.
 void pon_en_marcha() {
     VozWeb& v = voz();
     if (!v.escena || v.pedida == (v.narrador != nullptr)) return;
     if (!v.pedida) {
         v.narrador.reset();
-        pon_lector_de_textos(v.lector_de_la_pagina);
         return;
     }
     v.narrador = std::make_unique<Narrador>(
         *v.escena, [](const Mensaje& m) { dice(m.texto, m.alerta); });
-    pon_lector_de_textos(lee_texto);
     // Without the keyboard pointer an arrow reaches the game as 0 and then
     // 80, which pauses: the first thing said is how to turn it on.
     if (!v.teclado) dice_el_aviso_del_teclado();
@@ -67,9 +55,8 @@ void pon_en_marcha() {
 
 } // namespace
 
-void instala_voz_web(const Escena& escena, LectorDeTextos lector_de_la_pagina) {
+void instala_voz_web(const Escena& escena) {
     voz().escena = escena;
-    voz().lector_de_la_pagina = lector_de_la_pagina;
     pon_en_marcha();
 }
 

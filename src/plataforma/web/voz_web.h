@@ -3,15 +3,13 @@
 // settings; while it is off nothing of it runs.
 #pragma once
 
-#include "../graficos.h"
 #include "../narrador.h"
 
 namespace plataforma {
 
 // Where the game's picture holds what is told; the settings then say
-// whether it is on. The page's own reader of texts goes on hearing them
-// while the narrator reads them too.
-void instala_voz_web(const Escena& escena, LectorDeTextos lector_de_la_pagina);
+// whether it is on.
+void instala_voz_web(const Escena& escena);
 // The settings changed (or were first read): the narrator on or off, and
 // the keyboard pointer, which it tells of.
 void ajusta_voz_web(bool voz, bool teclado);
