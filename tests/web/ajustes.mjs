@@ -123,7 +123,7 @@ export const AJUSTES = {
       'Jugar con el teclado': { id: 'teclado', tipo: 'checkbox', marcada: false, valor: 'on', opciones: null },
       'Tamaño': { id: 'escala', tipo: 'select-one', marcada: null, valor: 'auto',
         opciones: [['auto', 'Automático'], ['entera', 'Entero'], ['llena', 'Llenar']] },
-      'Narrar el juego': { id: 'voz', tipo: 'checkbox', marcada: true, valor: 'on', opciones: null },
+      'Voz': { id: 'voz', tipo: 'checkbox', marcada: true, valor: 'on', opciones: null },
     });
     const focos = [];
     for (const t of ['Tab', 'Tab', 'Tab', 'Tab', 'Shift+Tab']) {
