@@ -52,14 +52,19 @@ export function escala(g, t, r, x, y) {
 }
 
 // After a gesture or a turn of the phone the whole view is drawn again in
-// bands, a task each of about TANDA_MS, the frames between them shown with
-// #pantalla scaled by the compositor; the view shows once it is whole. In
-// one task, the whole view of a phone took some 50 ms on a phone-class
-// processor, and its frame as much again. Rows of the visible part drawn
-// so far, or null when none are due; and which run of bands is the live one.
+// bands, tasks of about TANDA_MS by the page's clock, the frames due
+// between them shown with #pantalla scaled by the compositor; the view
+// shows once it is whole. In one task, the whole view of a phone took
+// some 50 ms on a phone-class processor, and its frame as much again.
+// Rows of the visible part drawn so far, or null when none are due; and
+// which run of bands is the live one.
 let hechas = null, tanda = 0;
 const TANDA_MS = 8;
 const BANDA_PIXELES = 1 << 17;
+
+// Each band its own task, that a frame can go out between them.
+const canal = new MessageChannel();
+canal.port1.onmessage = e => sigue_bandas(e.data);
 
 const toma_contexto = () =>
   (contexto_vista = contexto_vista || vista.getContext('2d', { alpha: false }));
@@ -69,7 +74,7 @@ function pinta_por_bandas() {
   vista_entera = false;
   vista.style.visibility = 'hidden';
   const esta = ++tanda;
-  requestAnimationFrame(() => setTimeout(() => sigue_bandas(esta)));
+  canal.port2.postMessage(esta);
 }
 
 function sigue_bandas(esta) {
@@ -82,7 +87,7 @@ function sigue_bandas(esta) {
     escala(contexto_vista, p, r, v.x - c.x, v.y - c.y + hechas);
     hechas += r.alto;
   }
-  if (hechas < v.alto) return requestAnimationFrame(() => setTimeout(() => sigue_bandas(esta)));
+  if (hechas < v.alto) return canal.port2.postMessage(esta);
   hechas = null;
   vista.style.visibility = '';
 }

@@ -68,20 +68,28 @@ async function mira(pagina) {
   const imagen = en_dispositivo(c.pantalla), zona = comun(imagen, en_dispositivo(c.vista));
   const carpeta = mkdtempSync(join(tmpdir(), 'colorines-nitidez-'));
   try {
-    const png = await pagina.evaluate(() => document.getElementById('pantalla').toDataURL('image/png'));
-    writeFileSync(join(carpeta, 'p.png'), Buffer.from(png.split(',')[1], 'base64'));
-    execFileSync('convert', [join(carpeta, 'p.png'), '-scale', `${Math.ceil(imagen.ancho / 640) * 100}%`,
-      '-scale', `${imagen.ancho}x${imagen.alto}!`, '-crop', `${zona.ancho}x${zona.alto}+${zona.x - imagen.x}+${zona.y - imagen.y}`,
-      '+repage', '-strip', 'PNG24:' + join(carpeta, 'e.png')]);
-    const esperada = lee_png(readFileSync(join(carpeta, 'e.png')));
     // Only the picture: the controls and notes that may lie over it are
     // left out of the screenshot.
     const pon = (oculto) => pagina.evaluate(([s, oculto]) => {
       for (const e of document.querySelectorAll(s)) e.style.setProperty('visibility', oculto ? 'hidden' : '', oculto ? 'important' : '');
     }, [ENCIMA, oculto]);
+    const del_juego = () => pagina.evaluate(() => document.getElementById('pantalla').toDataURL('image/png'));
+    // The game's picture the same before and after the screenshot: no
+    // present came between (the dial moves on).
     await pon(true);
-    const vista = lee_png(await pagina.screenshot({ scale: 'device' }));
+    let png, captura;
+    for (let vez = 0; vez < 5; vez++) {
+      png = await del_juego();
+      captura = await pagina.screenshot({ scale: 'device' });
+      if (await del_juego() === png) break;
+    }
     await pon(false);
+    writeFileSync(join(carpeta, 'p.png'), Buffer.from(png.split(',')[1], 'base64'));
+    execFileSync('convert', [join(carpeta, 'p.png'), '-scale', `${Math.ceil(imagen.ancho / 640) * 100}%`,
+      '-scale', `${imagen.ancho}x${imagen.alto}!`, '-crop', `${zona.ancho}x${zona.alto}+${zona.x - imagen.x}+${zona.y - imagen.y}`,
+      '+repage', '-strip', 'PNG24:' + join(carpeta, 'e.png')]);
+    const esperada = lee_png(readFileSync(join(carpeta, 'e.png')));
+    const vista = lee_png(captura);
     let maxima = 0, fuera = 0;
     for (let y = 0; y < zona.alto; y++) {
       for (let x = 0; x < zona.ancho; x++) {
