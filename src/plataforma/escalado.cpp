@@ -130,7 +130,6 @@ Abierto abre(std::uint32_t color) {
             ((color >> 8) & 0xFFu) | (std::uint64_t{color >> 24} << 32)};
 }
 
-
 // What scaling across needs, kept from one call to the next: the page
 // scales its view a band of rows at a time, across the same width, and
 // the window the whole picture at each present, at the same size.
@@ -215,14 +214,15 @@ class Escalador {
                 salida[t.inicio] =
                     h_.mezclas[static_cast<std::size_t>(t.pareja) * 256 + par(f[p], f[p + 1])];
             } else {
-                salida[t.inicio] = pixel_general(x_.celdas[static_cast<std::size_t>(t.celda)], fila);
+                salida[t.inicio] =
+                    pixel_general(x_.celdas[static_cast<std::size_t>(t.celda)], fila);
             }
         }
     }
 
     // A device pixel across two picture rows: inside one picture column it
-    // mixes two colours with the row's two weights, so the 256 possible
-    // mixes are worked out once for the row.
+    // mixes two colours with the row's two weights, whose 256 possible
+    // mixes are worked out once for every row with the same pair.
     void escribe_fila_de_dos(const Eje::Celda& fila, std::uint32_t* salida) const {
         const std::uint32_t* mezclas =
             &mezclas_verticales_[static_cast<std::size_t>(fila.pareja) * 256];
@@ -244,7 +244,8 @@ class Escalador {
                 }
                 salida[t.inicio] = ultimo;
             } else {
-                salida[t.inicio] = pixel_general(x_.celdas[static_cast<std::size_t>(t.celda)], fila);
+                salida[t.inicio] =
+                    pixel_general(x_.celdas[static_cast<std::size_t>(t.celda)], fila);
             }
         }
     }

@@ -24,7 +24,16 @@ struct Grabacion {
     // What the poll under way found waiting when it began.
     std::size_t teclas_al_empezar = 0;
     std::size_t cambios_al_empezar = 0;
+    // Whether the player saw the shapes, as last written.
+    bool formas_grabadas = false;
+    // The picture's checksum the recording last gave (or had at its start).
+    std::uint64_t suma_grabada = 0;
 };
+
+// A replay checks the picture at most this often, so that a damaged
+// recording is told near where it goes astray, for a line every second
+// of play at most.
+constexpr std::int64_t SONDEOS_ENTRE_SUMAS = 60;
 
 Grabacion& grabacion() {
     static Grabacion g;
@@ -84,6 +93,31 @@ std::string en_segundos(std::int64_t us) {
     return texto;
 }
 
+std::string hexadecimal(std::uint64_t n) {
+    char texto[20];
+    std::snprintf(texto, sizeof texto, "%016" PRIx64, n);
+    return texto;
+}
+
+// Before the poll's inputs, at a poll the replay also reaches with the very
+// same picture. A comment to readers that do not check.
+void anota_la_suma_si_toca() {
+    auto& g = grabacion();
+    if (sondeos() % SONDEOS_ENTRE_SUMAS != 0) return;
+    const std::uint64_t suma = suma_de_pixeles(pantalla().pixeles);
+    if (suma == g.suma_grabada) return;
+    anota("#suma " + hexadecimal(suma));
+    g.suma_grabada = suma;
+}
+
+void anota_las_formas_si_cambian() {
+    auto& g = grabacion();
+    const bool formas = maquina().muestra_formas();
+    if (formas == g.formas_grabadas) return;
+    anota(formas ? "formas si" : "formas no");
+    g.formas_grabadas = formas;
+}
+
 std::string linea_de_tecla(std::uint8_t codigo) {
     // '#' would start a comment; space and control codes would not read back.
     if (codigo > ' ' && codigo < 127 && codigo != '#') {
@@ -119,6 +153,8 @@ void anota_botones(std::uint16_t botones) {
 void escribe_el_final(const std::string& como_termino) {
     auto& g = grabacion();
     if (g.salida == nullptr) return;
+    // Switched in the very events that ended the session.
+    if (activa()) anota_las_formas_si_cambian();
     anota(como_termino);
     // The runner shows what the window showed last, and a file that reaches
     // "fin" is known to be whole.
@@ -148,6 +184,9 @@ void empieza_grabacion(std::unique_ptr<SalidaDeGrabacion> salida, std::string_vi
     g.pendiente += "# Repítala con: colorines-guion FICHERO\n";
     g.pendiente += "inicio " + en_segundos(ahora) + "\n";
     g.pendiente += "huso " + decimal(m.desfase_local_s()) + "\n";
+    g.formas_grabadas = m.muestra_formas();
+    if (g.formas_grabadas) g.pendiente += "formas\n";
+    g.suma_grabada = suma_de_pixeles(pantalla().pixeles);
     g.inicio_us = ahora;
     vacia();
 }
@@ -161,6 +200,7 @@ void graba_antes_del_sondeo() {
     auto& g = grabacion();
     g.teclas_al_empezar = teclas().cuantas();
     g.cambios_al_empezar = raton().pendientes();
+    anota_la_suma_si_toca();
 }
 
 void graba_tras_el_sondeo(Sondeo que, bool retenida) {
@@ -182,6 +222,7 @@ void graba_tras_el_sondeo(Sondeo que, bool retenida) {
     // The game sees the pointer only when it reads the driver.
     if (que == Sondeo::raton) anota_posicion(r.actual());
     if (retenida) anota("retiene");
+    anota_las_formas_si_cambian();
     vacia();
 }
 

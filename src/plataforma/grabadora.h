@@ -8,6 +8,13 @@
 // seconds the game read at the number of its clock reading, and every poll at
 // which a changed picture was held back; the runner feeds each poll the same.
 //
+// The recording also says whether the player saw the shapes on the cells,
+// at its start and at every poll where that changed, so that its replay's
+// pictures show what the player saw; and every 60th poll at which the
+// game's picture changed since the last such line, it gives the picture's
+// checksum, so that a replay can tell where it departs from the session (a
+// damaged file, another version of the game).
+//
 // The recorder knows no machine: it watches the key queue, the mouse driver
 // and the clock at the platform's own pacing points, and hands whole lines to
 // a SalidaDeGrabacion (a file for the window, the page's storage for the

@@ -152,6 +152,10 @@ class Maquina {
     // the frame clock.
     virtual std::optional<bool> presentacion_dictada() { return std::nullopt; }
 
+    // Whether the player sees the shapes on the cells: a recording notes
+    // it, for its replay's pictures to show what the player saw.
+    virtual bool muestra_formas() { return false; }
+
     // Takes whatever input has arrived into the key queue and the mouse
     // driver, without waiting.
     virtual void recoge_entrada() = 0;

@@ -22,8 +22,8 @@ FIN
 chmod +x "$JUEGO"
 
 # The first prompt, as the same game draws it on the virtual machine.
-printf 'espera 0.5\ncaptura %s\n' "$TRABAJO/pregunta.png" >"$TRABAJO/pregunta.guion"
-"$GUION" "$TRABAJO/pregunta.guion" >/dev/null 2>&1 || true
+printf 'espera 0.5\ncaptura pregunta.png\n' >"$TRABAJO/pregunta.guion"
+"$GUION" --carpeta "$TRABAJO" "$TRABAJO/pregunta.guion" >/dev/null 2>&1 || true
 [ -s "$TRABAJO/pregunta.png" ] || falla "the script runner made no picture"
 
 # Sizes asked of the window, and the size it must then have: 500 x 400 is

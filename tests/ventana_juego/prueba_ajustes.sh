@@ -118,8 +118,9 @@ fin_de_partida "ESC with a relative HOME"
 [ "$(grep -c 'los ajustes no se pueden guardar' "$TRABAJO/salida")" = 1 ] ||
     falla "not one line about the settings that cannot be kept: $(cat "$TRABAJO/salida")"
 
-# F2 during a pause: the window shows the shapes and takes them away, and
-# neither the trace nor the recording knows; the replay presents the same.
+# F2 during a pause: the window shows the shapes and takes them away; the
+# trace does not know, and the recording notes at most the shapes; the
+# replay presents the same.
 OPCIONES="--graba $TRABAJO/partida.guion" ENTORNO=COLORINES_TRAZA=1 arranca_juego
 teclea shift+s
 reintenta 5 es_partida 10 || falla "S does not start a game"
@@ -140,7 +141,8 @@ reintenta 5 guardado "formas no" "teclado no" "escala auto" || falla "F3 and F4 
 reintenta 5 muestra "$TRABAJO/pausa.png" || falla "F3 and F4 changed the picture"
 sleep 0.3
 [ "$(grep -c '^presenta' "$TRABAJO/salida")" = "$antes" ] || falla "F2, F3 or F4 presented a picture"
-nuevas=$(tail -n +$((lineas + 1)) "$TRABAJO/partida.guion" | grep -v '^sondeo\|^reloj' || true)
+nuevas=$(tail -n +$((lineas + 1)) "$TRABAJO/partida.guion" |
+    grep -v '^sondeo\|^reloj\|^#suma \|^formas si$\|^formas no$' || true)
 [ -z "$nuevas" ] || falla "F2, F3 or F4 left lines in the recording: $nuevas"
 teclea a
 reintenta 5 sin_pausa 10 || falla "a key does not end the pause"

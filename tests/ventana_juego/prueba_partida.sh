@@ -8,14 +8,14 @@ GUION=$2
 # The expected pictures, made by the same game on the virtual machine.
 cat >"$TRABAJO/esperadas.guion" <<FIN
 espera 0.5
-captura $TRABAJO/pregunta.png
+captura pregunta.png
 tecla S
 espera 0.5
-captura $TRABAJO/partida.png
+captura partida.png
 clic 340 50
-captura $TRABAJO/armada.png
+captura armada.png
 FIN
-"$GUION" "$TRABAJO/esperadas.guion" >/dev/null 2>&1 || true
+"$GUION" --carpeta "$TRABAJO" "$TRABAJO/esperadas.guion" >/dev/null 2>&1 || true
 [ -s "$TRABAJO/armada.png" ] || falla "the script runner made no pictures"
 
 arranca_gestor

@@ -1,7 +1,8 @@
 // Recording in the browser. A session played on the page and downloaded as
 // a player would, with «Descargar la partida», replays in colorines-guion to
-// the very pictures the page presented, in the same order; a reload keeps
-// the session before it downloadable.
+// the very pictures the page presented, in the same order, its checks of the
+// picture agreeing, its final picture with the shapes F2 switched on; a
+// reload keeps the session before it downloadable.
 //   imported by pruebas.mjs, whose arguments it reads: SITIO COLORINES_GUION
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -73,15 +74,31 @@ async function descarga(pagina) {
 }
 
 // The runner's replay, traced: its status and its pictures' checksums.
-function repite(texto) {
+function repite(texto, opciones = []) {
   const carpeta = mkdtempSync(join(tmpdir(), 'colorines-grabacion-'));
   writeFileSync(join(carpeta, 'partida.guion'), texto);
-  const r = spawnSync(guion_bin, ['partida.guion'], {
+  const r = spawnSync(guion_bin, [...opciones, 'partida.guion'], {
     cwd: carpeta, encoding: 'utf8', env: { ...process.env, COLORINES_TRAZA: '1' },
   });
   const sumas = r.stderr.split('\n').filter(l => l.startsWith('presenta ')).map(l => l.split(' ')[2]);
   const avisos = r.stderr.split('\n').filter(l => l && !l.startsWith('presenta ')).join('\n');
-  return { estado: r.status, sumas, avisos, final: existsSync(join(carpeta, 'final.png')), carpeta };
+  const final = join(carpeta, 'final.png');
+  return { estado: r.status, sumas, avisos, final: existsSync(final) && readFileSync(final), carpeta };
+}
+
+// Every check of the picture right after the line of its poll, a 60th,
+// before the session's end.
+function comprueba_las_sumas(lineas) {
+  let sumas = 0;
+  lineas.forEach((l, i) => {
+    if (!l.startsWith('#suma ')) return;
+    assert.match(l, /^#suma [0-9a-f]{16}$/);
+    assert.match(lineas[i - 1], /^sondeo \d+$/, `line ${i + 1}`);
+    assert.equal(Number(lineas[i - 1].split(' ')[1]) % 60, 0, `line ${i + 1}`);
+    assert.ok(i < lineas.indexOf('termina 0'), `a check after the end, line ${i + 1}`);
+    sumas++;
+  });
+  assert.ok(sumas > 0, 'the recording has no check of the picture');
 }
 
 const sumas_de = pagina => pagina.evaluate(() => window.colorines_prueba.sumas());
@@ -119,7 +136,10 @@ for (const real of [false, true]) {
     // The button shows in every state, the pause included; a look is no input.
     assert.ok(await pagina.getByRole('button', { name: 'Descargar la partida' }).isVisible());
     await juega(pagina, SIGUE);
-    await juega(pagina, `clic ${await un_grupo(pagina)}\nespera 3\ncodigo 27\nespera 0.5\n`);
+    await juega(pagina, `clic ${await un_grupo(pagina)}\nespera 3\n`);
+    // The shapes on, as the player sees them to the end.
+    await pagina.keyboard.press('F2');
+    await juega(pagina, 'espera 1.5\ncodigo 27\nespera 0.5\n');
     await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado',
       null, { polling: 20 });
 
@@ -130,6 +150,8 @@ for (const real of [false, true]) {
     assert.ok(lineas[0].startsWith(`# grabación de Colorines ${VERSION}`), `first line: ${lineas[0]}`);
     assert.deepEqual(lineas.slice(-4), ['termina 0', 'captura final.png', 'fin', '']);
     assert.match(texto, /^huso 3600$/m);
+    comprueba_las_sumas(lineas);
+    assert.deepEqual(lineas.filter(l => l.startsWith('formas')), ['formas si']);
 
     const vistas = await sumas_de(pagina);
     // A loaded machine may show several changes in one picture.
@@ -138,6 +160,9 @@ for (const real of [false, true]) {
     assert.equal(r.estado, 0, r.avisos);
     assert.ok(r.final, 'the replay wrote no final.png');
     assert.deepEqual(r.sumas, vistas, `the replay presented other pictures than the page (the recording is in ${r.carpeta})`);
+    const sin_formas = repite(texto, ['--formas=no']);
+    assert.equal(sin_formas.estado, 0, sin_formas.avisos);
+    assert.ok(!r.final.equals(sin_formas.final), 'the final picture shows no shapes');
 
     // «Volver a empezar» starts a new session; until it is played, the one
     // that ended is offered.
@@ -148,6 +173,27 @@ for (const real of [false, true]) {
     await pagina.context().close();
   });
 }
+
+test('the shapes switched in the panel reach the recording, its size mode does not', async () => {
+  const pagina = await abre();
+  await juega(pagina, EMPIEZA);
+  await pagina.keyboard.press('F1');
+  await pagina.getByLabel('Formas en las casillas').check();
+  await pagina.locator('#escala').selectOption('entera');
+  await pagina.keyboard.press('F1');
+  await juega(pagina, 'espera 1.5\ncodigo 27\nespera 0.5\n');
+  await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'terminado',
+    null, { polling: 20 });
+  const { texto } = await descarga(pagina);
+  assert.deepEqual(texto.split('\n').filter(l => l.startsWith('formas')), ['formas si']);
+  assert.doesNotMatch(texto, /escala|entera/);
+  const r = repite(texto);
+  assert.equal(r.estado, 0, r.avisos);
+  const sin_formas = repite(texto, ['--formas=no']);
+  assert.ok(!r.final.equals(sin_formas.final), 'the final picture shows no shapes');
+  assert.deepEqual(pagina.errores, []);
+  await pagina.context().close();
+});
 
 test('a reload keeps the session before it downloadable, and a session cut short replays up to its last input', async () => {
   const pagina = await abre();

@@ -31,6 +31,9 @@ after(async () => {
   await servidor?.para();
 });
 
+// What the page may put over the picture.
+const ENCIMA = '#esquina, #marcador, #lupa, #gire, #fin, #ajustes, #pista, #nota, #aviso';
+
 const en_dispositivo = r => ({ x: Math.round(r.x * DPR), y: Math.round(r.y * DPR), ancho: Math.round(r.width * DPR), alto: Math.round(r.height * DPR) });
 
 // Where the picture and its sharp view are, in device pixels; the free
@@ -59,7 +62,14 @@ async function mira(pagina) {
       '-scale', `${imagen.ancho}x${imagen.alto}!`, '-crop', `${zona.ancho}x${zona.alto}+${zona.x - imagen.x}+${zona.y - imagen.y}`,
       '+repage', '-strip', 'PNG24:' + join(carpeta, 'e.png')]);
     const esperada = lee_png(readFileSync(join(carpeta, 'e.png')));
+    // Only the picture: the controls and notes that may lie over it are
+    // left out of the screenshot.
+    const pon = (oculto) => pagina.evaluate(([s, oculto]) => {
+      for (const e of document.querySelectorAll(s)) e.style.setProperty('visibility', oculto ? 'hidden' : '', oculto ? 'important' : '');
+    }, [ENCIMA, oculto]);
+    await pon(true);
     const vista = lee_png(await pagina.screenshot({ scale: 'device' }));
+    await pon(false);
     let maxima = 0, fuera = 0;
     for (let y = 0; y < zona.alto; y++) {
       for (let x = 0; x < zona.ancho; x++) {

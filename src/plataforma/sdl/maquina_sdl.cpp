@@ -169,6 +169,7 @@ class MaquinaSdl final : public Maquina {
     MaquinaSdl& operator=(const MaquinaSdl&) = delete;
 
     bool abre_pantalla() override;
+    bool muestra_formas() override { return vista_.formas(); }
     void presenta(const Pixeles& pixeles, bool puntero_visible) override;
     std::int64_t reloj_us() override;
     std::int64_t calendario_us() override;

@@ -9,9 +9,11 @@
 #include <optional>
 #include <sstream>
 
+#include "../ajustes.h"
 #include "../consola.h"
 #include "../cp437.h"
 #include "../grabadora.h"
+#include "../texto_visible.h"
 #include "../tiempo.h"
 #include "png.h"
 
@@ -51,7 +53,7 @@ class Analizador {
     std::int64_t entero(const std::string& texto, std::int64_t minimo, std::int64_t maximo) const {
         std::int64_t valor = 0;
         if (!lee_entero(texto, valor) || valor < minimo || valor > maximo) {
-            falla("'" + texto + "' no es un entero de " + std::to_string(minimo) + " a " +
+            falla("'" + visible(texto) + "' no es un entero de " + std::to_string(minimo) + " a " +
                   std::to_string(maximo));
         }
         return valor;
@@ -66,7 +68,7 @@ class Analizador {
             usados = 0;
         }
         if (usados != texto.size() || !std::isfinite(valor) || valor < 0 || valor > 1e6) {
-            falla("'" + texto + "' no es un numero de segundos");
+            falla("'" + visible(texto) + "' no es un numero de segundos");
         }
         return std::llround(valor * MICROSEGUNDOS);
     }
@@ -82,7 +84,7 @@ class Analizador {
         const bool cifras = !decimales.empty() && decimales.size() <= 6 &&
                             decimales.find_first_not_of("0123456789") == std::string::npos;
         if (!cifras || entera.starts_with('-'))
-            falla("'" + texto + "' no es un instante en segundos");
+            falla("'" + visible(texto) + "' no es un instante en segundos");
         std::int64_t fraccion = 0;
         lee_entero(decimales, fraccion);
         for (std::size_t i = decimales.size(); i < 6; ++i)
@@ -94,7 +96,7 @@ class Analizador {
         const auto caracteres = decodifica_utf8(texto);
         if (caracteres.size() != 1) falla("'tecla' lleva un solo caracter");
         const auto byte = a_cp437(caracteres[0]);
-        if (!byte) falla("'" + texto + "' no tiene codigo en la pagina 437");
+        if (!byte) falla("'" + visible(texto) + "' no tiene codigo en la pagina 437");
         return *byte;
     }
 
@@ -114,23 +116,36 @@ std::string_view sin_comentario(std::string_view linea) {
     return almohadilla == std::string_view::npos ? linea : linea.substr(0, almohadilla);
 }
 
-// A poll number no session reaches: 2^30 polls are years of play.
-constexpr std::int64_t SONDEO_MAXIMO = 1LL << 30;
 // Long enough for any poll of a replay to come (each costs the virtual
 // machine 50 us), and short enough that a program waiting on its console
 // instead gets there in a moment.
 constexpr std::int64_t SIN_LIMITE_US = 100'000LL * MICROSEGUNDOS;
 
+std::string con_nombre(const std::string& nombre, const std::string& mensaje) {
+    return nombre.empty() ? mensaje : nombre + ": " + mensaje;
+}
+
+void guarda_donde_dice(const Orden& o, const Pixeles& pixeles) {
+    if (!guarda_png(o.fichero, pixeles)) {
+        std::fprintf(stderr, "linea %d: no se pudo escribir %s\n", o.linea,
+                     visible(o.fichero).c_str());
+    }
+}
+
 // Plays the script's commands whenever the program has used up its time.
 class Director {
   public:
-    Director(const Guion& guion, MaquinaVirtual& m) : guion_(guion), m_(m) {}
+    Director(const Guion& guion, MaquinaVirtual& m, const Ejecucion& ejecucion)
+        : guion_(guion), m_(m), ejecucion_(ejecucion) {}
 
     bool operator()(MaquinaVirtual&) {
         if (soltar_pendiente_) {
             m_.suelta(BOTON_IZQUIERDO);
             soltar_pendiente_ = false;
         }
+        // The recording said the program ended before this poll.
+        if (fin_grabado_en_ && sondeos() > *fin_grabado_en_) se_aparta(sondeos());
+        fin_grabado_en_.reset();
         while (siguiente_ < guion_.ordenes.size() && !en_el_fin_) {
             if (ejecuta(guion_.ordenes[siguiente_++])) return true;
         }
@@ -139,10 +154,12 @@ class Director {
 
     // The status a recording says the program ended with, if it got there.
     std::optional<std::int64_t> estado_grabado() const { return estado_grabado_; }
+    bool apartada() const { return apartada_; }
 
     // Once the program has ended: carries out the commands up to a fin that
     // comes later, if there is one (a screenshot then shows the last picture
-    // presented). Gives whether the script reached its fin.
+    // presented). Gives whether the script reached its fin. A recording
+    // that still had more of the game to play has departed from the replay.
     bool acaba() {
         if (en_el_fin_) return true;
         const auto& o = guion_.ordenes;
@@ -156,6 +173,10 @@ class Director {
                 captura(orden, m_.presentado());
             } else if (orden.tipo == Orden::Tipo::fin) {
                 en_el_fin_ = true;
+            } else if (orden.tipo == Orden::Tipo::formas) {
+                m_.vista().pon_formas(orden.numero != 0);
+            } else if (guion_.es_grabacion) {
+                se_aparta(sondeos());
             }
         }
         return true;
@@ -164,9 +185,22 @@ class Director {
   private:
     // What a player sees of the picture.
     void captura(const Orden& o, const Pixeles& pixeles) {
-        if (!guarda_png(o.fichero, m_.vista().de(pixeles))) {
-            std::fprintf(stderr, "linea %d: no se pudo escribir %s\n", o.linea, o.fichero.c_str());
+        const Pixeles& vista = m_.vista().de(pixeles);
+        if (ejecucion_.captura) {
+            ejecucion_.captura(o, vista);
+        } else {
+            guarda_donde_dice(o, vista);
         }
+    }
+
+    // Told once, at the first place: what follows may well depart again.
+    void se_aparta(std::int64_t sondeo) {
+        if (apartada_) return;
+        apartada_ = true;
+        const std::string mensaje =
+            con_nombre(ejecucion_.nombre, "la repetición se aparta de la grabación en el sondeo " +
+                                              std::to_string(sondeo));
+        std::fprintf(stderr, "%s\n", mensaje.c_str());
     }
 
     // Gives true when the command lets the program run.
@@ -222,6 +256,7 @@ class Director {
             const std::int64_t n = sondeos();
             m_.concede(SIN_LIMITE_US, [n] { return sondeos() > n; });
             estado_grabado_ = o.numero;
+            if (guion_.es_grabacion) fin_grabado_en_ = n;
             return true;
         }
         case Orden::Tipo::cierra:
@@ -231,16 +266,26 @@ class Director {
         case Orden::Tipo::fin:
             en_el_fin_ = true;
             return false;
+        case Orden::Tipo::formas:
+            m_.vista().pon_formas(o.numero != 0);
+            return false;
+        case Orden::Tipo::suma:
+            if (suma_de_pixeles(pantalla().pixeles) != o.suma) se_aparta(o.numero);
+            return false;
         }
         return false;
     }
 
     const Guion& guion_;
     MaquinaVirtual& m_;
+    const Ejecucion& ejecucion_;
     std::size_t siguiente_ = 0;
     bool soltar_pendiente_ = false;
     bool en_el_fin_ = false;
+    bool apartada_ = false;
     std::optional<std::int64_t> estado_grabado_;
+    // The poll after which a recording said the program ended.
+    std::optional<std::int64_t> fin_grabado_en_;
 };
 
 // A recording cut short (the program killed, the disk full) ends in the
@@ -250,6 +295,20 @@ std::size_t hasta_la_ultima_linea_entera(std::string_view texto) {
     if (texto.empty() || texto.back() == '\n') return texto.size();
     const auto ultimo = texto.rfind('\n');
     return ultimo == std::string_view::npos ? 0 : ultimo + 1;
+}
+
+constexpr std::string_view MARCA_DE_SUMA = "#suma ";
+
+// A recording's check of the picture: "#suma " and 16 hex digits, the line
+// whole; anything else that begins with '#' is a comment.
+std::optional<std::uint64_t> suma_de_la_linea(std::string_view linea) {
+    if (!linea.starts_with(MARCA_DE_SUMA)) return std::nullopt;
+    const std::string_view cifras = linea.substr(MARCA_DE_SUMA.size());
+    if (cifras.size() != 16) return std::nullopt;
+    std::uint64_t suma = 0;
+    const auto [p, error] = std::from_chars(cifras.data(), cifras.data() + cifras.size(), suma, 16);
+    if (error != std::errc{} || p != cifras.data() + cifras.size()) return std::nullopt;
+    return suma;
 }
 
 } // namespace
@@ -275,13 +334,23 @@ Guion analiza_guion(std::string_view texto) {
         const std::string_view linea = texto.substr(desde, hasta - desde);
         desde = hasta + 1;
         ++numero;
+        if (guion.es_grabacion) {
+            if (const auto suma = suma_de_la_linea(linea)) {
+                Orden o{};
+                o.tipo = Orden::Tipo::suma;
+                o.linea = numero;
+                o.numero = ultimo_sondeo;
+                o.suma = *suma;
+                guion.ordenes.push_back(std::move(o));
+                continue;
+            }
+        }
         const auto p = palabras(sin_comentario(linea));
         if (p.empty()) continue;
         const Analizador a(numero);
         const std::string& orden = p[0];
-        const bool de_configuracion = orden == "inicio" || orden == "huso" ||
-                                      orden == "sin_raton" || orden == "sin_pantalla" ||
-                                      orden == "formas";
+        const bool de_configuracion =
+            orden == "inicio" || orden == "huso" || orden == "sin_raton" || orden == "sin_pantalla";
         if (de_configuracion && !guion.ordenes.empty()) {
             a.falla("'" + orden + "' va antes de las demas ordenes");
         }
@@ -299,11 +368,6 @@ Guion analiza_guion(std::string_view texto) {
             guion.configuracion.desfase_s = a.entero(p[1], -86'400, 86'400);
             continue;
         }
-        if (orden == "formas") {
-            a.cuenta(p, 0);
-            guion.configuracion.formas = true;
-            continue;
-        }
         if (orden == "sin_raton" || orden == "sin_pantalla") {
             a.cuenta(p, 0);
             (orden == "sin_raton" ? guion.configuracion.con_raton
@@ -314,6 +378,17 @@ Guion analiza_guion(std::string_view texto) {
             a.cuenta(p, 1);
             o.tipo = Orden::Tipo::azar;
             o.numero = a.entero(p[1], 0, AZAR_MAXIMO);
+        } else if (orden == "formas") {
+            const std::optional<bool> formas = p.size() == 1   ? true
+                                               : p.size() == 2 ? si_o_no(p[1])
+                                                               : std::nullopt;
+            if (!formas) a.falla("'formas' lleva nada, 'si' o 'no'");
+            if (guion.ordenes.empty()) {
+                guion.configuracion.formas = *formas;
+                continue;
+            }
+            o.tipo = Orden::Tipo::formas;
+            o.numero = *formas ? 1 : 0;
         } else if (orden == "tecla") {
             a.cuenta(p, 1);
             o.tipo = Orden::Tipo::tecla;
@@ -330,7 +405,7 @@ Guion analiza_guion(std::string_view texto) {
         } else if (orden == "sondeo") {
             a.cuenta(p, 1);
             o.tipo = Orden::Tipo::sondeo;
-            o.numero = a.entero(p[1], 1, SONDEO_MAXIMO);
+            o.numero = a.entero(p[1], 1, SONDEOS_MAXIMOS);
             if (o.numero < ultimo_sondeo) {
                 a.falla("el sondeo " + p[1] + " viene tras el " + std::to_string(ultimo_sondeo));
             }
@@ -362,21 +437,21 @@ Guion analiza_guion(std::string_view texto) {
             o.tipo = Orden::Tipo::captura;
             o.fichero = p[1];
         } else {
-            a.falla("orden desconocida '" + orden + "'");
+            a.falla("orden desconocida '" + visible(orden) + "'");
         }
         guion.ordenes.push_back(std::move(o));
     }
     return guion;
 }
 
-int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
-                  const std::function<void(MaquinaVirtual&)>& prepara) {
+int ejecuta_guion(const Guion& guion, void (*programa)(), const Ejecucion& ejecucion) {
     MaquinaVirtual& m = MaquinaVirtual::instala(guion.configuracion);
-    m.pon_eco_de_consola(eco_de_consola);
-    Director director(guion, m);
+    m.pon_eco_de_consola(ejecucion.eco_de_consola);
+    Director director(guion, m, ejecucion);
     m.pon_director([&director](MaquinaVirtual& maquina) { return director(maquina); });
-    if (prepara) prepara(m);
+    if (ejecucion.prepara) ejecucion.prepara(m);
     int estado = 0;
+    bool agotado = false;
     try {
         programa();
         // As the window program ends, so that a recording taken here closes.
@@ -384,64 +459,39 @@ int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
     } catch (const FinDelPrograma& fin) {
         estado = fin.estado;
     } catch (const FinDelGuion&) {
-        return ESTADO_GUION_AGOTADO;
+        agotado = true;
+    } catch (const LimiteRebasado& limite) {
+        m.pon_director({});
+        const auto& c = guion.configuracion;
+        const std::string mensaje = limite.que == LimiteRebasado::Que::sondeos
+                                        ? "el programa llega a " +
+                                              std::to_string(c.sondeos_maximos) +
+                                              " sondeos; se detiene"
+                                        : "el reloj del programa pasa de " +
+                                              std::to_string(c.dias_maximos) + " días; se detiene";
+        std::fprintf(stderr, "%s\n", con_nombre(ejecucion.nombre, mensaje).c_str());
+        return ESTADO_GUION_MALO;
     }
     // The director lives here: the machine must not call it any more.
     m.pon_director({});
+    if (agotado) return director.apartada() ? ESTADO_REPETICION_APARTADA : ESTADO_GUION_AGOTADO;
     if (const auto grabado = director.estado_grabado(); grabado && *grabado != estado) {
         std::fprintf(stderr,
                      "aviso: el programa termino con estado %d; en la grabacion, con %lld\n",
                      estado, static_cast<long long>(*grabado));
     }
     const bool hasta_el_fin = director.acaba();
+    if (director.apartada()) return ESTADO_REPETICION_APARTADA;
     if (guion.es_grabacion && !hasta_el_fin) return ESTADO_GUION_AGOTADO;
     return estado;
 }
 
-namespace {
-
-// COLORINES_TRAZA=1: every present on standard error with its virtual time
-// and its picture's checksum, as the window's trace gives them.
-void traza_si_se_pide(MaquinaVirtual& m) {
-    const char* traza = std::getenv("COLORINES_TRAZA");
-    if (traza == nullptr || std::string_view(traza) != "1") return;
-    m.pon_observador([&m](const Pixeles& pixeles, bool) {
-        std::fprintf(stderr, "presenta %lld %016llx\n", static_cast<long long>(m.ahora_us()),
-                     static_cast<unsigned long long>(suma_de_pixeles(pixeles)));
-    });
-}
-
-} // namespace
-
-int ejecuta_fichero_de_guion(const char* ruta, void (*programa)(), const Tablero& tablero,
-                             std::optional<bool> formas) {
-    std::ifstream fichero(ruta, std::ios::binary);
-    if (!fichero) {
-        std::fprintf(stderr, "%s: no se pudo leer el guion\n", ruta);
-        return ESTADO_GUION_MALO;
-    }
-    std::stringstream contenido;
-    contenido << fichero.rdbuf();
-    Guion guion;
-    try {
-        guion = analiza_guion(contenido.str());
-    } catch (const ErrorDeGuion& e) {
-        std::fprintf(stderr, "%s:%d: %s\n", ruta, e.linea, e.mensaje.c_str());
-        return ESTADO_GUION_MALO;
-    }
-    if (guion.linea_cortada != 0) {
-        std::fprintf(stderr,
-                     "%s:%d: aviso: la grabacion se corto en esta linea, que no termina; "
-                     "se ignora\n",
-                     ruta, guion.linea_cortada);
-    }
-    guion.configuracion.tablero = tablero;
-    if (formas) guion.configuracion.formas = *formas;
-    const int estado = ejecuta_guion(guion, programa, true, traza_si_se_pide);
-    if (estado == ESTADO_GUION_AGOTADO) {
-        std::fprintf(stderr, "%s: el guion termino antes que el programa\n", ruta);
-    }
-    return estado;
+int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
+                  const std::function<void(MaquinaVirtual&)>& prepara) {
+    Ejecucion ejecucion;
+    ejecucion.eco_de_consola = eco_de_consola;
+    ejecucion.prepara = prepara;
+    return ejecuta_guion(guion, programa, ejecucion);
 }
 
 } // namespace plataforma

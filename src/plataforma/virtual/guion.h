@@ -5,8 +5,8 @@
 //   huso S            local time is S seconds ahead of UTC (default 0)
 //   sin_raton         the machine has no mouse driver
 //   sin_pantalla      the machine has no display
-//   formas            captures show the shapes on the cells, as a player
-//                     with them on sees the screen
+//   formas [si|no]    captures from here on show the shapes on the cells (or
+//                     not), as a player with them on sees the screen
 //   azar N            from here on rand returns N every time
 //   tecla C           queue the key C (one printable character)
 //   codigo N          queue the byte N
@@ -27,8 +27,11 @@
 //                     status E): let it run until it does
 //   cierra            the window is closed: the program ends with status 0
 //   fin               the script ends here
+//   #suma H           (a recording's) the game's picture, without shapes,
+//                     has the checksum H (16 hex digits) at this poll;
+//                     older readers take it for a comment
 //
-// The first five come before any other command. The program runs only
+// The first four come before any other command. The program runs only
 // during espera, clic, sondeo and termina. When the program ends before the script,
 // the commands up to a fin that comes later are still carried out (those
 // that need the program running do nothing).
@@ -37,7 +40,9 @@
 // replayed poll by poll: every poll presents a changed picture unless told
 // to hold it back, a last line without its line end is ignored with a
 // warning (the recording was cut there), and one that never reaches its fin
-// ends as a script that ran out.
+// ends as a script that ran out. A replay that departs from its recording (a
+// picture with another checksum, a game that ends elsewhere) is told at the
+// first place it does, and still played to its end.
 #pragma once
 
 #include <cstdint>
@@ -66,13 +71,16 @@ struct Orden {
         captura,
         termina,
         cierra,
-        fin
+        fin,
+        formas,
+        suma
     };
     Tipo tipo;
     int linea = 0;
     // azar, tecla (the byte), espera and reloj (microseconds), sondeo,
-    // termina (the status)
+    // termina (the status), formas (1 or 0), suma (the poll it is at)
     std::int64_t numero = 0;
+    std::uint64_t suma = 0;
     std::int64_t lectura = 0; // reloj
     int x = 0, y = 0;
     std::uint16_t boton = BOTON_IZQUIERDO;
@@ -94,23 +102,34 @@ struct ErrorDeGuion {
 
 // Status of a run whose script ended before the program did.
 constexpr int ESTADO_GUION_AGOTADO = 125;
-// Status of a script that cannot be read.
+// Status of a script that cannot be read, or that runs past the machine's
+// bounds.
 constexpr int ESTADO_GUION_MALO = 2;
+// Status of a replay that departed from its recording.
+constexpr int ESTADO_REPETICION_APARTADA = 3;
 
 // Throws ErrorDeGuion on the first bad line.
 Guion analiza_guion(std::string_view texto);
 
+// How a script is run.
+struct Ejecucion {
+    bool eco_de_consola = false;
+    // Sees the machine before the program starts.
+    std::function<void(MaquinaVirtual&)> prepara;
+    // Saves a capture's picture, as the player sees it; by default a PNG at
+    // the path the script gives.
+    std::function<void(const Orden&, const Pixeles&)> captura;
+    // Begins the messages on standard error (the script's name), if given.
+    std::string nombre;
+};
+
 // Runs the program on a fresh virtual machine under the script. Gives the
-// program's exit status, or ESTADO_GUION_AGOTADO. The machine is left
-// installed afterwards, so the caller can look at where the run stopped;
-// prepara, when given, sees the machine before the program starts.
+// program's exit status, ESTADO_GUION_AGOTADO, ESTADO_REPETICION_APARTADA,
+// or ESTADO_GUION_MALO when the run went past the machine's bounds (said on
+// standard error). The machine is left installed afterwards, so the caller
+// can look at where the run stopped.
+int ejecuta_guion(const Guion& guion, void (*programa)(), const Ejecucion& ejecucion);
 int ejecuta_guion(const Guion& guion, void (*programa)(), bool eco_de_consola,
                   const std::function<void(MaquinaVirtual&)>& prepara = {});
-
-// The runner's whole job: read, check, run, report on standard error. The
-// board tells where the shapes go; formas, when given, wins over the
-// script's own line.
-int ejecuta_fichero_de_guion(const char* ruta, void (*programa)(), const Tablero& tablero,
-                             std::optional<bool> formas = std::nullopt);
 
 } // namespace plataforma

@@ -108,8 +108,16 @@ void MaquinaVirtual::pide_mas() {
     if (!director_ || !director_(*this)) throw FinDelGuion{};
 }
 
+void MaquinaVirtual::comprueba_la_medida() const {
+    if (sondeos() >= configuracion_.sondeos_maximos)
+        throw LimiteRebasado{LimiteRebasado::Que::sondeos};
+    if (ahora_ > configuracion_.dias_maximos * 86'400 * MICROSEGUNDOS)
+        throw LimiteRebasado{LimiteRebasado::Que::reloj};
+}
+
 void MaquinaVirtual::recoge_entrada() {
     ahora_ += COSTE_DE_SONDEO_US;
+    comprueba_la_medida();
     while (tiempo_agotado())
         pide_mas();
 }
@@ -122,6 +130,7 @@ void MaquinaVirtual::espera(std::int64_t hasta_us) {
             continue;
         }
         ahora_ = std::min(hasta_us, fin_de_concesion_);
+        comprueba_la_medida();
     }
 }
 

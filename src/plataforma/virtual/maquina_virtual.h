@@ -24,6 +24,16 @@ struct FinDelPrograma {
 };
 // Thrown when the director has nothing more for the game.
 struct FinDelGuion {};
+// Thrown when the run goes past the machine's bounds.
+struct LimiteRebasado {
+    enum class Que { sondeos, reloj } que;
+};
+
+// A run ends here: a script from outside may ask for years of play, which
+// would cost minutes of processor time. 2^26 polls are some 12 days of play
+// at 60 polls a second.
+constexpr std::int64_t SONDEOS_MAXIMOS = std::int64_t{1} << 26;
+constexpr std::int64_t DIAS_MAXIMOS = 30;
 
 class MaquinaVirtual : public Maquina {
   public:
@@ -44,6 +54,9 @@ class MaquinaVirtual : public Maquina {
         // What a player would see: the shapes on the cells of this board.
         bool formas = false;
         Tablero tablero{};
+        // Past these the run stops (LimiteRebasado).
+        std::int64_t sondeos_maximos = SONDEOS_MAXIMOS;
+        std::int64_t dias_maximos = DIAS_MAXIMOS;
     };
     // Every poll costs this much virtual time, so time always moves.
     static constexpr std::int64_t COSTE_DE_SONDEO_US = 50;
@@ -85,6 +98,7 @@ class MaquinaVirtual : public Maquina {
     const Pixeles& presentado() const { return presentado_; }
     // The view a player of this machine sees the pictures through.
     Vista& vista() { return vista_; }
+    bool muestra_formas() override { return vista_.formas(); }
     bool puntero_presentado() const { return puntero_; }
     std::int64_t entradas() const { return entradas_; }
 
@@ -103,6 +117,7 @@ class MaquinaVirtual : public Maquina {
 
   private:
     bool tiempo_agotado() const;
+    void comprueba_la_medida() const;
     // Asks the director for more; stops the run when it has nothing.
     void pide_mas();
 

@@ -7,7 +7,10 @@
 
 namespace plataforma {
 
-bool guarda_png(const std::string& ruta, const Pixeles& pixeles) {
+namespace {
+
+// Writes the picture with escribe(imagen, pixels, palette).
+template <typename Escritura> bool escribe_png(const Pixeles& pixeles, Escritura escribe) {
     png_image imagen;
     std::memset(&imagen, 0, sizeof imagen);
     imagen.version = PNG_IMAGE_VERSION;
@@ -21,10 +24,23 @@ bool guarda_png(const std::string& ruta, const Pixeles& pixeles) {
         mapa.push_back(static_cast<png_byte>(rgb >> 8));
         mapa.push_back(static_cast<png_byte>(rgb));
     }
-    const int bien =
-        png_image_write_to_file(&imagen, ruta.c_str(), 0, pixeles.data(), ANCHO, mapa.data());
+    const int bien = escribe(&imagen, pixeles.data(), mapa.data());
     png_image_free(&imagen);
     return bien != 0;
+}
+
+} // namespace
+
+bool guarda_png(const std::string& ruta, const Pixeles& pixeles) {
+    return escribe_png(pixeles, [&ruta](png_imagep imagen, const void* datos, const void* mapa) {
+        return png_image_write_to_file(imagen, ruta.c_str(), 0, datos, ANCHO, mapa);
+    });
+}
+
+bool guarda_png(std::FILE* fichero, const Pixeles& pixeles) {
+    return escribe_png(pixeles, [fichero](png_imagep imagen, const void* datos, const void* mapa) {
+        return png_image_write_to_stdio(imagen, fichero, 0, datos, ANCHO, mapa);
+    });
 }
 
 std::optional<Pixeles> carga_png(const std::string& ruta) {

@@ -155,8 +155,8 @@ class MaquinaWeb final : public Maquina {
     }
 
     // A setting switched: the page then draws the view again from the last
-    // picture. Nothing is presented, so neither the trace nor a recording
-    // sees it.
+    // picture. Nothing is presented, so the trace does not see it; a
+    // recording notes the shapes at the next poll.
     void ajusta(bool formas, bool teclado) {
         vista_del_jugador_.pon_formas(formas);
         puntero_.activa(teclado);
@@ -178,6 +178,7 @@ class MaquinaWeb final : public Maquina {
     }
 
     bool abre_pantalla() override { return pagina_abre_pantalla() != 0; }
+    bool muestra_formas() override { return vista_del_jugador_.formas(); }
 
     void presenta(const Pixeles& pixeles, bool puntero_visible) override {
         Rectangulo cambio = diferencia(ultima_, pixeles);
