@@ -195,6 +195,16 @@ class Capturas {
     // Whether a capture was refused for leaving the folder.
     bool salio() const { return salio_; }
 
+    // Any other file the runner writes (the narration), beneath the folder
+    // in the same way; null where it cannot be, or would leave the folder.
+    std::FILE* abre_para_escribir(const std::string& nombre) const {
+        int fd = -1;
+        if (abre(nombre, fd) != Apertura::abierta) return nullptr;
+        std::FILE* f = ::fdopen(fd, "w");
+        if (f == nullptr) ::close(fd);
+        return f;
+    }
+
   private:
     enum class Apertura { abierta, fallida, sale };
 
@@ -323,11 +333,12 @@ int main(int argc, char* argv[]) {
     const auto guion = prepara_guion(*opciones);
     if (!guion) return plataforma::ESTADO_GUION_MALO;
 
+    Capturas capturas(carpeta);
     std::unique_ptr<std::FILE, CierraFichero> salida;
     std::unique_ptr<plataforma::Narrador> narrador;
     if (opciones->narracion) {
         const std::string_view ruta = *opciones->narracion;
-        salida.reset(ruta.empty() ? stdout : std::fopen(std::string(ruta).c_str(), "w"));
+        salida.reset(ruta.empty() ? stdout : capturas.abre_para_escribir(std::string(ruta)));
         if (!salida) {
             std::fprintf(stderr, "%s: no se pudo escribir la narracion\n", nombre);
             return ESTADO_DE_USO;
@@ -336,8 +347,6 @@ int main(int argc, char* argv[]) {
             programa::escena_del_juego(),
             [f = salida.get()](const plataforma::Mensaje& m) { escribe_mensaje(f, m); });
     }
-
-    Capturas capturas(carpeta);
     plataforma::Ejecucion ejecucion;
     ejecucion.eco_de_consola = true;
     ejecucion.prepara = traza_si_se_pide;

@@ -6,7 +6,7 @@
 // clock, as every engine can, and judges by what the page shows.
 import assert from 'node:assert/strict';
 
-import { COLUMNAS, FILAS, centro, en_la_pregunta, grupo, reparte, tablero } from './tablero.mjs';
+import { COLUMNAS, FILAS, centro, en_la_pregunta, grabacion, grupo, leidas, reparte, tablero, tras_un_sondeo } from './tablero.mjs';
 
 const espera_ms = ms => new Promise(r => setTimeout(r, ms));
 const CLAVE = 'colorines-ajustes';
@@ -177,19 +177,24 @@ export const AJUSTES = {
     e = await panel(p);
     assert.equal(e.abierto, true, `${p.motor}: F1 did not open the panel`);
     assert.equal(e.foco, 'formas');
+    const marca = await grabacion(p);
     await p.tecla('S');
-    await espera_ms(300);
-    assert.equal((await sumas(p)).length, n, `${p.motor}: the game heard a key meant for the panel`);
     await p.tecla('F1');
     assert.equal((await panel(p)).abierto, false, `${p.motor}: F1 did not close the panel`);
     assert.equal((await panel(p)).foco, 'pantalla');
+    // Had the S reached the game, it would have read it by its next poll.
+    await tras_un_sondeo(p);
+    assert.equal((await sumas(p)).length, n, `${p.motor}: the game heard a key meant for the panel`);
+    const tras = await grabacion(p);
+    assert.doesNotMatch(tras.startsWith(marca) ? tras.slice(marca.length) : tras, /^tecla S$/m,
+      `${p.motor}: the recording has the key meant for the panel`);
 
     await p.tecla('F1');
     await p.tecla('Escape');
     e = await panel(p);
     assert.equal(e.abierto, false, `${p.motor}: Esc did not close the panel`);
     assert.equal(e.expandido, 'false');
-    await espera_ms(200);
+    await tras_un_sondeo(p);
     assert.equal(await p.evalua(() => document.documentElement.dataset.programa), 'en-marcha',
       `${p.motor}: Esc in the panel ended the program`);
     await p.tecla('S');
@@ -256,7 +261,13 @@ export const AJUSTES = {
     assert.equal(JSON.parse(await guardados(p)).teclado, true);
     // At the prompt the game hides its pointer: the arrows move it unseen.
     await p.tecla('ArrowDown');
-    await espera_ms(100);
+    // A key the prompt does not take, read at a poll after the arrow's move
+    // and followed by the prompt presented again, which would show the
+    // marker with the pointer.
+    const m = (await sumas(p)).length, marca = await grabacion(p);
+    await p.tecla('s');
+    await p.espera_a(k => window.colorines_prueba.sumas().length > k, m, { que: 'the prompt again after s' });
+    await leidas(p, marca, '^tecla s$');
     assert.equal(await p.evalua(marca_en_la_vista, true), true, `${p.motor}: a marker while the pointer is hidden`);
     await reparte(p);
     const t = await tablero(p);
@@ -287,7 +298,7 @@ export const AJUSTES = {
     const n = await quieta(p);
     for (let vez = 0; vez < 3; vez++) {
       await p.tecla('F2');
-      await espera_ms(200);
+      await tras_un_sondeo(p);
       assert.equal((await sumas(p)).length, n, `${p.motor}: F2 presented a picture`);
     }
     await reparte(p);
