@@ -269,11 +269,14 @@ struct CierraFichero {
     }
 };
 
-// One line a message: the machine's clock in seconds, to the millisecond,
-// and the text.
-void escribe_mensaje(std::FILE* salida, const plataforma::Mensaje& m) {
-    std::fprintf(salida, "%lld.%03lld %s\n", static_cast<long long>(m.us / 1'000'000),
-                 static_cast<long long>(m.us / 1'000 % 1'000), m.texto.c_str());
+// One line a message: the seconds since the run began, to the millisecond,
+// and the text. The time is the calendar's, which a replayed recording
+// reads as the session did, where its own clock only counts polls.
+void escribe_mensaje(std::FILE* salida, std::int64_t desde_us, const plataforma::Mensaje& m) {
+    const std::int64_t us =
+        std::max<std::int64_t>(0, plataforma::maquina().calendario_us() - desde_us);
+    std::fprintf(salida, "%lld.%03lld %s\n", static_cast<long long>(us / 1'000'000),
+                 static_cast<long long>(us / 1'000 % 1'000), m.texto.c_str());
     std::fflush(salida);
 }
 
@@ -343,9 +346,12 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s: no se pudo escribir la narracion\n", nombre);
             return ESTADO_DE_USO;
         }
+        const std::int64_t desde = guion->configuracion.inicio_s * plataforma::MICROSEGUNDOS +
+                                   guion->configuracion.inicio_fraccion_us;
         narrador = std::make_unique<plataforma::Narrador>(
-            programa::escena_del_juego(),
-            [f = salida.get()](const plataforma::Mensaje& m) { escribe_mensaje(f, m); });
+            programa::escena_del_juego(), [f = salida.get(), desde](const plataforma::Mensaje& m) {
+                escribe_mensaje(f, desde, m);
+            });
     }
     plataforma::Ejecucion ejecucion;
     ejecucion.eco_de_consola = true;

@@ -252,7 +252,7 @@ bool Narrador::se_ve(const Nota& nota) const {
                 const int x = x0 + col;
                 if (x < 0 || x >= ANCHO) continue;
                 const bool tinta = (g[static_cast<std::size_t>(fila)] & (0x80 >> col)) != 0;
-                const bool del_color = pixel(ultima_, x, y) == nota.color;
+                const bool del_color = pixel(*visto_, x, y) == nota.color;
                 if (tinta && !del_color) return false;
                 trazo = trazo || tinta;
                 fondo = fondo || (!tinta && !del_color);
@@ -286,7 +286,7 @@ std::optional<int> Narrador::bombas() const {
 
 void Narrador::presentado(const Pixeles& pixeles, std::int64_t us) {
     ahora_ = us;
-    ultima_ = pixeles;
+    visto_ = &pixeles;
     vista_ = true;
     lee_textos();
     const bool partida = bombas().has_value();
@@ -302,7 +302,7 @@ void Narrador::presentado(const Pixeles& pixeles, std::int64_t us) {
         if (!empieza) dice(a_utf8(n.bytes), termina);
     }
     if (!en_partida_ || empieza) return;
-    Casillas ahora = lee_casillas(ultima_, escena_.tablero);
+    Casillas ahora = lee_casillas(*visto_, escena_.tablero);
     if (ahora != casillas_) {
         casillas_ = std::move(ahora);
         lecturas_al_cambiar_ = raton().lecturas();
@@ -328,13 +328,13 @@ void Narrador::lee_textos() {
 
 void Narrador::empieza_partida() {
     en_partida_ = true;
-    casillas_ = lee_casillas(ultima_, escena_.tablero);
+    casillas_ = lee_casillas(*visto_, escena_.tablero);
     lecturas_al_cambiar_ = raton().lecturas();
     bombas_ = bombas();
     const Rectangulo& r = escena_.tablero.contador;
-    relleno_sin_bomba_ = pixel(ultima_, r.x + 1, r.y + 1);
+    relleno_sin_bomba_ = pixel(*visto_, r.x + 1, r.y + 1);
     modo_bomba_ = false;
-    segundos_ = lee_segundos(ultima_, escena_.esfera);
+    segundos_ = lee_segundos(*visto_, escena_.esfera);
     segundos_al_empezar_ = segundos_.value_or(0);
     cuartos_contados_ = 0;
     clic_.reset();
@@ -361,7 +361,7 @@ void Narrador::lee_el_contador() {
         dice(cuenta(*n, "bomba", "bombas"));
     }
     const Rectangulo& r = escena_.tablero.contador;
-    const bool bomba = pixel(ultima_, r.x + 1, r.y + 1) != relleno_sin_bomba_;
+    const bool bomba = pixel(*visto_, r.x + 1, r.y + 1) != relleno_sin_bomba_;
     if (bomba != modo_bomba_) {
         modo_bomba_ = bomba;
         dice(bomba ? "Modo bomba activado" : "Modo bomba desactivado", true);
@@ -369,7 +369,7 @@ void Narrador::lee_el_contador() {
 }
 
 void Narrador::lee_el_reloj() {
-    segundos_ = lee_segundos(ultima_, escena_.esfera);
+    segundos_ = lee_segundos(*visto_, escena_.esfera);
     if (!segundos_ || segundos_al_empezar_ <= 0) return;
     // A quarter, a half and three quarters gone, each told once, as the
     // hand's step reaches it.

@@ -140,7 +140,9 @@ class Narrador final : public Testigo {
 
     Escena escena_;
     Oyente oyente_;
-    Pixeles ultima_{};
+    // The picture being read, while it is: the narrator keeps what it read
+    // of it, never the picture.
+    const Pixeles* visto_ = nullptr;
     std::int64_t ahora_ = 0;
     bool vista_ = false;
     bool a_medias_ = false;

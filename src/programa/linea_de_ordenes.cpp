@@ -142,10 +142,11 @@ void escribe_uso(std::FILE* salida, std::string_view programa) {
                "  F3                     jugar con el teclado, sí o no\n"
                "  F4                     tamaño: auto, entera, llena\n"
                "  F7                     voz, sí o no\n"
-               "  F8                     con voz: repite el tiempo, las bombas, las casillas\n"
-               "                         y lo que hay bajo el puntero\n"
-               "  F9                     con voz: salta al siguiente grupo\n"
-               "  Alt+Intro              pantalla completa\n",
+               "  Alt+Intro              pantalla completa\n"
+               "\nCon voz:\n"
+               "  F8                     el tiempo, las bombas, las casillas y lo que hay\n"
+               "                         bajo el puntero, otra vez\n"
+               "  F9                     al siguiente grupo\n",
                salida);
 }
 
