@@ -198,6 +198,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The voice loads the speech service's client library only when it is
+# turned on, so the package works without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libspeechd2")
 if(COLORINES_PAGINA_SIN_BARRA)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${COLORINES_PAGINA_SIN_BARRA}")
 endif()

@@ -195,6 +195,16 @@ class Capturas {
     // Whether a capture was refused for leaving the folder.
     bool salio() const { return salio_; }
 
+    // Any other file the runner writes (the narration), beneath the folder
+    // in the same way; null where it cannot be, or would leave the folder.
+    std::FILE* abre_para_escribir(const std::string& nombre) const {
+        int fd = -1;
+        if (abre(nombre, fd) != Apertura::abierta) return nullptr;
+        std::FILE* f = ::fdopen(fd, "w");
+        if (f == nullptr) ::close(fd);
+        return f;
+    }
+
   private:
     enum class Apertura { abierta, fallida, sale };
 
@@ -259,11 +269,14 @@ struct CierraFichero {
     }
 };
 
-// One line a message: the machine's clock in seconds, to the millisecond,
-// and the text.
-void escribe_mensaje(std::FILE* salida, const plataforma::Mensaje& m) {
-    std::fprintf(salida, "%lld.%03lld %s\n", static_cast<long long>(m.us / 1'000'000),
-                 static_cast<long long>(m.us / 1'000 % 1'000), m.texto.c_str());
+// One line a message: the seconds since the run began, to the millisecond,
+// and the text. The time is the calendar's, which a replayed recording
+// reads as the session did, where its own clock only counts polls.
+void escribe_mensaje(std::FILE* salida, std::int64_t desde_us, const plataforma::Mensaje& m) {
+    const std::int64_t us =
+        std::max<std::int64_t>(0, plataforma::maquina().calendario_us() - desde_us);
+    std::fprintf(salida, "%lld.%03lld %s\n", static_cast<long long>(us / 1'000'000),
+                 static_cast<long long>(us / 1'000 % 1'000), m.texto.c_str());
     std::fflush(salida);
 }
 
@@ -323,21 +336,23 @@ int main(int argc, char* argv[]) {
     const auto guion = prepara_guion(*opciones);
     if (!guion) return plataforma::ESTADO_GUION_MALO;
 
+    Capturas capturas(carpeta);
     std::unique_ptr<std::FILE, CierraFichero> salida;
     std::unique_ptr<plataforma::Narrador> narrador;
     if (opciones->narracion) {
         const std::string_view ruta = *opciones->narracion;
-        salida.reset(ruta.empty() ? stdout : std::fopen(std::string(ruta).c_str(), "w"));
+        salida.reset(ruta.empty() ? stdout : capturas.abre_para_escribir(std::string(ruta)));
         if (!salida) {
             std::fprintf(stderr, "%s: no se pudo escribir la narracion\n", nombre);
             return ESTADO_DE_USO;
         }
+        const std::int64_t desde = guion->configuracion.inicio_s * plataforma::MICROSEGUNDOS +
+                                   guion->configuracion.inicio_fraccion_us;
         narrador = std::make_unique<plataforma::Narrador>(
-            programa::escena_del_juego(),
-            [f = salida.get()](const plataforma::Mensaje& m) { escribe_mensaje(f, m); });
+            programa::escena_del_juego(), [f = salida.get(), desde](const plataforma::Mensaje& m) {
+                escribe_mensaje(f, desde, m);
+            });
     }
-
-    Capturas capturas(carpeta);
     plataforma::Ejecucion ejecucion;
     ejecucion.eco_de_consola = true;
     ejecucion.prepara = traza_si_se_pide;

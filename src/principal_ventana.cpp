@@ -24,6 +24,7 @@ void avisa(const std::string& aviso) {
 plataforma::ConfiguracionSdl configuracion(const programa::Ordenes& ordenes) {
     plataforma::ConfiguracionSdl c;
     c.tablero = programa::tablero_del_juego();
+    c.esfera = programa::escena_del_juego().esfera;
     const auto ruta =
         programa::ruta_de_ajustes(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (ruta) {
@@ -42,6 +43,10 @@ plataforma::ConfiguracionSdl configuracion(const programa::Ordenes& ordenes) {
     if (ordenes.escala) c.ajustes.escala = *ordenes.escala;
     if (ordenes.formas) c.ajustes.formas = *ordenes.formas;
     if (ordenes.teclado) c.ajustes.teclado = *ordenes.teclado;
+    // Only F7 saves the voice: on from here or from the desktop's screen
+    // reader, it is this run's alone.
+    if (ordenes.voz) c.ajustes.voz = *ordenes.voz;
+    if (c.ajustes.voz.value_or(false)) c.ajustes.teclado = true;
     return c;
 }
 

@@ -12,6 +12,7 @@ import { coloca_marcador, olvida_marca } from './marcador.js';
 
 const CLAVE_AJUSTES = 'colorines-ajustes';
 const boton_ajustes = por_id('abre-ajustes');
+const pista = por_id('pista');
 // The settings as the module packs them (bit 0 the shapes, bit 1 the
 // keyboard, the mode's number from bit 2); null until the module is first
 // up to read them.
@@ -132,8 +133,8 @@ export function tabula(atras) {
 }
 
 // The place that covers least of what the player needs. Never, wherever
-// there is room, over the corner's buttons, the on-screen keys or the hint
-// to turn the screen; then over none of the game's texts (every lit pixel
+// there is room, over the corner's buttons, the on-screen keys, the hint
+// to turn the screen or the first visit's hint; then over none of the game's texts (every lit pixel
 // of the picture off the board: its labels, the dial, the counter, its
 // lines of help); then over as few of the board's cells, and of the rest
 // over as little of the picture as can be. Never off the page. Where the
@@ -214,7 +215,7 @@ function mejor_sitio(luz) {
   const e = esquina.getBoundingClientRect();
   const estorbos = [e];
   if (!teclas.hidden) estorbos.push(teclas.getBoundingClientRect());
-  if (!gire.hidden) estorbos.push(gire.getBoundingClientRect());
+  for (const aviso of [gire, pista]) if (!aviso.hidden) estorbos.push(aviso.getBoundingClientRect());
   const imagen = lienzo.getBoundingClientRect();
   const sitios = [[W - w - M, e.bottom + M], [e.left - w - M, M], [imagen.right + M, e.bottom + M],
     [imagen.right + M, (H - h) / 2], [imagen.left - w - M, (H - h) / 2],

@@ -124,6 +124,10 @@ function pinta_vista(cambio) {
   if (r.ancho > 0 && r.alto > 0) escala(contexto_vista, p, r, r.x + p.x - c.x, r.y + p.y - c.y);
 }
 
+// The view drawn again over a part of the picture (picture pixels), as the
+// mark moves.
+export function pinta_en_la_vista(parte) { pinta_vista(parte); }
+
 function muestra_la_vista() {
   vista_lista = true;
   vista_entera = true;

@@ -307,18 +307,19 @@ function linea_de_gesto(nombre, nuestro, desnudo) {
 const largas = v => v.length ? v.map(d => d.toFixed(0)).join(', ') + ' ms' : 'none';
 
 const referencia = pagina_desnuda();
-const servidor = await sirve(sitio);
-const desnuda = await sirve(referencia);
-const navegador = await chromium.launch(opciones_de_lanzamiento());
+let servidor, desnuda, navegador;
 try {
+  servidor = await sirve(sitio);
+  desnuda = await sirve(referencia);
+  navegador = await chromium.launch(opciones_de_lanzamiento());
   console.log(`phone (844 x 390 at 3, touch, processor slowed ${FRENO} times; beside a bare page that uses a CSS transform):`);
   if (partes.has('gestures')) await gestos_y_toques();
   if (partes.has('load')) await cargas();
   if (partes.has('scaler')) await escalados();
 } finally {
-  await navegador.close();
-  await servidor.para();
-  await desnuda.para();
+  await navegador?.close();
+  await servidor?.para();
+  await desnuda?.para();
   rmSync(referencia, { recursive: true, force: true });
 }
 

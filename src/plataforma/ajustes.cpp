@@ -57,6 +57,15 @@ constexpr std::array CLAVES = {
                       return modo.has_value();
                   },
                   [](const Ajustes& a) { return nombre_del_modo(a.escala); }},
+    ClaveDeAjuste{
+        AtajoDeAjustes::voz, "voz",
+        [](std::string_view v, Ajustes& a) {
+            bool si = false;
+            if (!lee_si_o_no(v, si)) return false;
+            a.voz = si;
+            return true;
+        },
+        [](const Ajustes& a) { return a.voz ? nombre_de_si(*a.voz) : std::string_view(); }},
 };
 
 constexpr bool en_el_mismo_orden() {
@@ -149,6 +158,8 @@ LecturaDeAjustes lee_ajustes(std::string_view texto, Ajustes partida) {
 std::string escribe_ajustes(const Ajustes& a) {
     std::string texto;
     for (const ClaveDeAjuste& c : CLAVES) {
+        // A value left unsaid has no line.
+        if (c.valor(a).empty()) continue;
         texto += c.clave;
         texto += ' ';
         texto += c.valor(a);
@@ -163,6 +174,7 @@ std::string_view clave_del_ajuste(AtajoDeAjustes ajuste) {
 
 std::string cambia_ajuste(std::string_view texto, const Ajustes& ajustes, AtajoDeAjustes ajuste) {
     const ClaveDeAjuste& fila = fila_de(ajuste);
+    if (fila.valor(ajustes).empty()) return std::string(texto);
     std::string linea = std::string(fila.clave) + ' ' + std::string(fila.valor(ajustes));
     std::optional<std::string_view> ultima;
     std::size_t donde = 0;
@@ -209,6 +221,9 @@ Ajustes aplica_atajo(Ajustes a, AtajoDeAjustes atajo) {
                 break;
             }
         }
+        break;
+    case AtajoDeAjustes::voz:
+        a.voz = !a.voz.value_or(false);
         break;
     }
     return a;

@@ -17,6 +17,9 @@ struct Ajustes {
     bool formas = false;
     bool teclado = false;
     ModoDeEscala escala = ModoDeEscala::automatico;
+    // The window's voice, where the player has said: left unsaid, the
+    // desktop's screen reader decides.
+    std::optional<bool> voz;
     bool operator==(const Ajustes&) const = default;
 };
 
@@ -35,31 +38,35 @@ struct LecturaDeAjustes {
     };
     std::vector<LineaMala> malas;
 };
-// Lines "formas si|no", "teclado si|no", "escala auto|entera|llena"; blank
+// Lines "formas si|no", "teclado si|no", "escala auto|entera|llena",
+// "voz si|no"; blank
 // lines and lines starting with '#' are allowed, and a key given twice takes
 // its last value. A bad line is left out and the others still count. A
 // UTF-8 byte-order mark before the first line, which some editors write, is
 // not part of it.
 LecturaDeAjustes lee_ajustes(std::string_view texto, Ajustes partida = {});
-// The whole state, one line a key, in that order.
+// The whole state, one line a key, in that order; voz only where said.
 std::string escribe_ajustes(const Ajustes& ajustes);
 
 // The keys the machines take for the settings, before the game's key queue;
 // each changes one setting, the one of the same name.
-enum class AtajoDeAjustes { formas, teclado, escala };
+// The voice is the window's alone (F7).
+enum class AtajoDeAjustes { formas, teclado, escala, voz };
 // Every setting, in the file's order.
 inline constexpr AtajoDeAjustes TODOS_LOS_AJUSTES[] = {
-    AtajoDeAjustes::formas, AtajoDeAjustes::teclado, AtajoDeAjustes::escala};
+    AtajoDeAjustes::formas, AtajoDeAjustes::teclado, AtajoDeAjustes::escala, AtajoDeAjustes::voz};
 // The setting's key in the file.
 std::string_view clave_del_ajuste(AtajoDeAjustes ajuste);
-// The text with one setting's line saying its value in ajustes, every other
+// The text with one setting's line saying its value in ajustes (a voice
+// left unsaid changes nothing), every other
 // byte as it was: the last line of that key (the one that counts, or a bad
 // one after it) is replaced, else the line is added at the end. Lines the
 // reader does not know, of a later version or the player's, are kept.
 std::string cambia_ajuste(std::string_view texto, const Ajustes& ajustes, AtajoDeAjustes ajuste);
 // The key's F number (2, 3, 4) as its atajo.
 std::optional<AtajoDeAjustes> atajo_de_tecla_f(int numero);
-// F2 and F3 switch, F4 steps to the next size mode, from llena back to auto.
+// F2 and F3 switch, F4 steps to the next size mode, from llena back to auto;
+// the voice switches from what was said, off where nothing was.
 Ajustes aplica_atajo(Ajustes ajustes, AtajoDeAjustes atajo);
 
 } // namespace plataforma

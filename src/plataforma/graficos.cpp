@@ -30,6 +30,9 @@ struct EstadoGrafico {
 };
 EstadoGrafico grafico;
 
+std::array<TextoEscrito, LUGARES_DE_TEXTO> textos{};
+std::uint64_t textos_contados = 0;
+
 std::uint8_t color_de(int c) {
     return static_cast<std::uint8_t>(c & 15);
 }
@@ -504,6 +507,8 @@ class Relleno {
 
 void reinicia_graficos() {
     grafico = EstadoGrafico{};
+    textos = {};
+    textos_contados = 0;
 }
 
 void initgraph(int* controlador, int* modo, const char*) {
@@ -639,18 +644,42 @@ void floodfill(int x, int y, int borde) {
 }
 
 namespace {
-LectorDeTextos lector_de_textos = nullptr;
+
+// Kept where it was drawn: over the one of the same place, or over the
+// oldest place.
+void anota_texto(int x, int y, std::uint8_t color, const char* texto) {
+    TextoEscrito* sitio = &textos[0];
+    for (TextoEscrito& t : textos) {
+        if (t.numero != 0 && t.x == x && t.y == y) {
+            sitio = &t;
+            break;
+        }
+        if (t.numero < sitio->numero) sitio = &t;
+    }
+    const std::size_t largo = std::min(std::strlen(texto), sitio->bytes.size() - 1);
+    const bool mismo = sitio->numero != 0 && sitio->x == x && sitio->y == y &&
+                       sitio->color == color && std::strlen(sitio->bytes.data()) == largo &&
+                       std::memcmp(sitio->bytes.data(), texto, largo) == 0;
+    if (mismo) return;
+    sitio->x = x;
+    sitio->y = y;
+    sitio->color = color;
+    std::memcpy(sitio->bytes.data(), texto, largo);
+    sitio->bytes[largo] = '\0';
+    sitio->numero = ++textos_contados;
+}
+
 } // namespace
 
-void pon_lector_de_textos(LectorDeTextos lector) {
-    lector_de_textos = lector;
+const std::array<TextoEscrito, LUGARES_DE_TEXTO>& textos_escritos() {
+    return textos;
 }
 
 void outtextxy(int x, int y, const char* texto) {
     const Lienzo l;
     if (!texto) return;
     const std::uint8_t c = grafico.color;
-    if (lector_de_textos != nullptr) lector_de_textos(x, y, c, texto);
+    anota_texto(x, y, c, texto);
     Coord cx = x;
     for (const char* s = texto; *s && cx < ANCHO; ++s, cx += 8) {
         if (cx + 8 <= 0) continue;

@@ -2,6 +2,8 @@
 // palette indices. Coordinates and results are 16-bit, as the game expects.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace plataforma {
@@ -37,11 +39,19 @@ void outtextxy(int x, int y, const char* texto);
 // Not part of the classic interface, but every test needs it.
 int getpixel(int x, int y);
 
-// Not part of it either: whoever reads the screen aloud is told of every text
-// as it is drawn, where, in which colour and in which bytes, so that it can
-// tell the text again from the picture while the picture shows it. None by
-// default.
-using LectorDeTextos = void (*)(int x, int y, int color, const char* texto);
-void pon_lector_de_textos(LectorDeTextos lector);
+// Not part of it either: the last text drawn at each place, for whoever
+// reads the screen aloud, who tells it again from the picture while the
+// picture shows it. A few places at most, the oldest written going first;
+// the texts are cut at the room they have.
+struct TextoEscrito {
+    int x = 0, y = 0;
+    std::uint8_t color = 0;
+    std::array<char, 96> bytes{};
+    // Which text this is, counted from the start: a text drawn again where
+    // it is keeps its number.
+    std::uint64_t numero = 0;
+};
+constexpr std::size_t LUGARES_DE_TEXTO = 16;
+const std::array<TextoEscrito, LUGARES_DE_TEXTO>& textos_escritos();
 
 } // namespace plataforma

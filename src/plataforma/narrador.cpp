@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <utility>
 
 #include "cp437.h"
@@ -14,20 +15,7 @@ namespace plataforma {
 
 namespace {
 
-// A click has been read by the game within a frame or two, and its cells
-// have settled at the first poll in a frame after the board's last change:
-// each falling step shows in a frame of its own, the next at once. A game at
-// rest polls only once a second, so a timer would tell late.
-constexpr std::int64_t FOTOGRAMAS_DEL_CLIC = 2;
-// Texts the graphics layer has drawn and the picture may still show, one per
-// place; the game writes at a handful of places.
-constexpr std::size_t NOTAS_COMO_MUCHO = 32;
-
 Narrador* activo = nullptr;
-
-void anota(int x, int y, int color, const char* texto) {
-    if (activo != nullptr) activo->anota_texto(x, y, color, texto);
-}
 
 std::uint8_t pixel(const Pixeles& p, int x, int y) {
     if (x < 0 || x >= ANCHO || y < 0 || y >= ALTO) return 0;
@@ -155,11 +143,12 @@ std::optional<int> lee_segundos(const Pixeles& pixeles, const Esfera& e) {
 }
 
 const char* nombre_del_color(std::uint8_t color) {
-    static constexpr std::array<const char*, 16> NOMBRES = {
+    static constexpr std::array<std::string_view, 16> NOMBRES = {
         "negro",      "azul",          "verde",    "cian",       "rojo",        "magenta",
         "marrón",     "gris claro",    "gris",     "azul claro", "verde claro", "cian claro",
         "rojo claro", "magenta claro", "amarillo", "blanco"};
-    return NOMBRES[color & 15];
+    // Every name is a literal, so its view ends in the literal's own zero.
+    return NOMBRES[color & 15].data();
 }
 
 std::string describe_casilla(const Casillas& casillas, Casilla c) {
@@ -219,14 +208,12 @@ const char* aviso_del_teclado() {
 Narrador::Narrador(const Escena& escena, Oyente oyente)
     : escena_(escena), oyente_(std::move(oyente)) {
     activo = this;
-    pon_lector_de_textos(anota);
     pon_testigo(this);
 }
 
 Narrador::~Narrador() {
     if (activo != this) return;
     activo = nullptr;
-    pon_lector_de_textos(nullptr);
     pon_testigo(nullptr);
 }
 
@@ -235,19 +222,21 @@ void Narrador::dice(std::string texto, bool alerta) {
     oyente_(Mensaje{ahora_, std::move(texto), alerta});
 }
 
-void Narrador::anota_texto(int x, int y, int color, const char* texto) {
-    const Punto donde{x, y};
-    const auto igual = [&](const Nota& n) { return n.donde.x == x && n.donde.y == y; };
-    const auto it = std::find_if(notas_.begin(), notas_.end(), igual);
-    const auto c = static_cast<std::uint8_t>(color & 15);
-    if (it != notas_.end()) {
-        // The same text drawn again where it is (a prompt after a stray key)
-        // is not a new one.
-        if (it->color == c && it->bytes == texto) return;
-        notas_.erase(it);
+// The texts the graphics layer has drawn, each with what was told of it;
+// a text drawn again where it is keeps its number, and what was told.
+void Narrador::lee_lo_escrito() {
+    std::vector<Nota> notas;
+    for (const TextoEscrito& t : textos_escritos()) {
+        if (t.numero == 0) continue;
+        const auto misma = std::find_if(notas_.begin(), notas_.end(),
+                                        [&](const Nota& n) { return n.numero == t.numero; });
+        if (misma != notas_.end()) {
+            notas.push_back(std::move(*misma));
+        } else {
+            notas.push_back(Nota{{t.x, t.y}, t.color, t.bytes.data(), t.numero, false, false});
+        }
     }
-    if (notas_.size() == NOTAS_COMO_MUCHO) notas_.erase(notas_.begin());
-    notas_.push_back(Nota{donde, c, texto, false, false});
+    notas_ = std::move(notas);
 }
 
 // Every pixel of every glyph in the text's colour, and something else around
@@ -265,7 +254,7 @@ bool Narrador::se_ve(const Nota& nota) const {
                 const int x = x0 + col;
                 if (x < 0 || x >= ANCHO) continue;
                 const bool tinta = (g[static_cast<std::size_t>(fila)] & (0x80 >> col)) != 0;
-                const bool del_color = pixel(ultima_, x, y) == nota.color;
+                const bool del_color = pixel(*visto_, x, y) == nota.color;
                 if (tinta && !del_color) return false;
                 trazo = trazo || tinta;
                 fondo = fondo || (!tinta && !del_color);
@@ -299,7 +288,7 @@ std::optional<int> Narrador::bombas() const {
 
 void Narrador::presentado(const Pixeles& pixeles, std::int64_t us) {
     ahora_ = us;
-    ultima_ = pixeles;
+    visto_ = &pixeles;
     vista_ = true;
     lee_textos();
     const bool partida = bombas().has_value();
@@ -315,17 +304,24 @@ void Narrador::presentado(const Pixeles& pixeles, std::int64_t us) {
         if (!empieza) dice(a_utf8(n.bytes), termina);
     }
     if (!en_partida_ || empieza) return;
-    Casillas ahora = lee_casillas(ultima_, escena_.tablero);
+    Casillas ahora = lee_casillas(*visto_, escena_.tablero);
     if (ahora != casillas_) {
         casillas_ = std::move(ahora);
-        cambio_del_tablero_ = us;
+        lecturas_al_cambiar_ = raton().lecturas();
     }
     lee_el_contador();
     lee_el_reloj();
-    resuelve_el_clic(us, false);
+    resuelve_el_clic(false);
+}
+
+void Narrador::mira(const Pixeles& pixeles, std::int64_t us) {
+    a_medias_ = true;
+    presentado(pixeles, us);
+    a_medias_ = false;
 }
 
 void Narrador::lee_textos() {
+    lee_lo_escrito();
     for (Nota& n : notas_) {
         n.visible = se_ve(n);
         if (!n.visible) n.contada = false;
@@ -334,20 +330,21 @@ void Narrador::lee_textos() {
 
 void Narrador::empieza_partida() {
     en_partida_ = true;
-    casillas_ = lee_casillas(ultima_, escena_.tablero);
-    cambio_del_tablero_ = ahora_;
+    casillas_ = lee_casillas(*visto_, escena_.tablero);
+    lecturas_al_cambiar_ = raton().lecturas();
     bombas_ = bombas();
     const Rectangulo& r = escena_.tablero.contador;
-    relleno_sin_bomba_ = pixel(ultima_, r.x + 1, r.y + 1);
+    relleno_sin_bomba_ = pixel(*visto_, r.x + 1, r.y + 1);
     modo_bomba_ = false;
-    segundos_ = lee_segundos(ultima_, escena_.esfera);
+    segundos_ = lee_segundos(*visto_, escena_.esfera);
     segundos_al_empezar_ = segundos_.value_or(0);
     cuartos_contados_ = 0;
     clic_.reset();
     pulsaciones_ = raton().pulsaciones();
     movimientos_ = raton().movimientos();
     contado_ = sitio_del_puntero();
-    std::string texto = "Partida nueva: " + cuenta(bombas_.value_or(0), "bomba", "bombas");
+    std::string texto = std::string(a_medias_ ? "Partida en curso: " : "Partida nueva: ") +
+                        cuenta(bombas_.value_or(0), "bomba", "bombas");
     if (segundos_) texto += ", " + cuenta(*segundos_, "segundo", "segundos");
     dice(std::move(texto));
 }
@@ -355,7 +352,7 @@ void Narrador::empieza_partida() {
 void Narrador::termina_partida() {
     // The last click's cells went with the board: what they left is the
     // board as the game last showed it.
-    resuelve_el_clic(ahora_, true);
+    resuelve_el_clic(true);
     en_partida_ = false;
 }
 
@@ -366,7 +363,7 @@ void Narrador::lee_el_contador() {
         dice(cuenta(*n, "bomba", "bombas"));
     }
     const Rectangulo& r = escena_.tablero.contador;
-    const bool bomba = pixel(ultima_, r.x + 1, r.y + 1) != relleno_sin_bomba_;
+    const bool bomba = pixel(*visto_, r.x + 1, r.y + 1) != relleno_sin_bomba_;
     if (bomba != modo_bomba_) {
         modo_bomba_ = bomba;
         dice(bomba ? "Modo bomba activado" : "Modo bomba desactivado", true);
@@ -374,7 +371,7 @@ void Narrador::lee_el_contador() {
 }
 
 void Narrador::lee_el_reloj() {
-    segundos_ = lee_segundos(ultima_, escena_.esfera);
+    segundos_ = lee_segundos(*visto_, escena_.esfera);
     if (!segundos_ || segundos_al_empezar_ <= 0) return;
     // A quarter, a half and three quarters gone, each told once, as the
     // hand's step reaches it.
@@ -386,11 +383,22 @@ void Narrador::lee_el_reloj() {
     dice(segundos_que_quedan(*segundos_));
 }
 
-void Narrador::resuelve_el_clic(std::int64_t us, bool ya) {
+// The game reads the mouse, then lets the board fall a step, and draws it,
+// in each pass: a click's cells have settled once the game has read the
+// click and every change queued with it, and has read the mouse once more
+// since the board last changed, without drawing anything since it was
+// shown. Told by the game's reads, not by time, a replay of a recorded
+// session, poll by poll, tells what the session told, and a pause that holds
+// a click back holds its answer too.
+bool Narrador::asentado() const {
+    const DriverRaton& d = raton();
+    return d.pendientes() == 0 && d.lecturas() > clic_->lecturas &&
+           d.lecturas() > lecturas_al_cambiar_ && !pantalla().cambiada;
+}
+
+void Narrador::resuelve_el_clic(bool ya) {
     if (!clic_) return;
-    if (!ya && (tick_de(us) < tick_de(clic_->us) + FOTOGRAMAS_DEL_CLIC ||
-                tick_de(us) <= tick_de(cambio_del_tablero_)))
-        return;
+    if (!ya && !asentado()) return;
     const int quedan = casillas_.llenas();
     const int van = clic_->llenas_antes - quedan;
     clic_.reset();
@@ -410,8 +418,8 @@ void Narrador::sondeado(std::int64_t us) {
         pulsaciones_ = d.pulsaciones();
         const DriverRaton::Lectura l = d.ultima_pulsacion();
         if (escena_.tablero.casilla_en({l.x, l.y})) {
-            resuelve_el_clic(us, true);
-            clic_ = Clic{us, casillas_.llenas()};
+            resuelve_el_clic(true);
+            clic_ = Clic{d.lecturas(), casillas_.llenas()};
         }
     }
     if (d.movimientos() != movimientos_) {
@@ -420,7 +428,7 @@ void Narrador::sondeado(std::int64_t us) {
         if (s != contado_ && s.lugar != Lugar::ninguno) dice(describe(s));
         contado_ = s;
     }
-    resuelve_el_clic(us, false);
+    resuelve_el_clic(false);
 }
 
 Narrador::Sitio Narrador::sitio_del_puntero() const {

@@ -1,6 +1,6 @@
 // The game told aloud, for a player who cannot see the screen: what the
-// picture shows, read from the presented pictures, the texts as the graphics
-// layer draws them, and the mouse driver, in short Spanish messages. It never
+// picture shows, read from the presented pictures, the texts the graphics
+// layer noted as it drew them, and the mouse driver, in short Spanish messages. It never
 // looks inside the game; where the board and the dial lie comes from the
 // program around the game. Every machine shares it: the window speaks the
 // messages, the page hands them to a screen reader, the runner writes them.
@@ -97,14 +97,16 @@ class Narrador final : public Testigo {
     // left the pointer where it was).
     void cuenta_el_puntero();
 
-    // A text drawn by the graphics layer.
-    void anota_texto(int x, int y, int color, const char* texto);
+    // A first look, for a narrator that comes in while the program runs:
+    // a game under way is told as one.
+    void mira(const Pixeles& pixeles, std::int64_t us);
 
   private:
     struct Nota {
         Punto donde;
         std::uint8_t color = 0;
         std::string bytes;
+        std::uint64_t numero = 0;
         bool visible = false;
         bool contada = false;
     };
@@ -115,11 +117,13 @@ class Narrador final : public Testigo {
         bool operator==(const Sitio&) const = default;
     };
     struct Clic {
-        std::int64_t us = 0;
+        // The mouse reads of the game when it was seen.
+        std::int64_t lecturas = 0;
         int llenas_antes = 0;
     };
 
     void dice(std::string texto, bool alerta = false);
+    void lee_lo_escrito();
     bool se_ve(const Nota& nota) const;
     bool en_el_contador(const Nota& nota) const;
     std::optional<int> bombas() const;
@@ -128,21 +132,25 @@ class Narrador final : public Testigo {
     void lee_textos();
     void lee_el_contador();
     void lee_el_reloj();
-    void resuelve_el_clic(std::int64_t us, bool ya);
+    bool asentado() const;
+    void resuelve_el_clic(bool ya);
     Sitio sitio_del_puntero() const;
     std::string describe(const Sitio& sitio) const;
     std::string describe_el_contador() const;
 
     Escena escena_;
     Oyente oyente_;
-    Pixeles ultima_{};
+    // The picture being read, while it is: the narrator keeps what it read
+    // of it, never the picture.
+    const Pixeles* visto_ = nullptr;
     std::int64_t ahora_ = 0;
     bool vista_ = false;
+    bool a_medias_ = false;
     std::vector<Nota> notas_;
     // The game under way, as the picture shows it.
     bool en_partida_ = false;
     Casillas casillas_;
-    std::int64_t cambio_del_tablero_ = 0;
+    std::int64_t lecturas_al_cambiar_ = 0;
     std::optional<int> bombas_;
     std::uint8_t relleno_sin_bomba_ = 0;
     bool modo_bomba_ = false;

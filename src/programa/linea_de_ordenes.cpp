@@ -63,6 +63,9 @@ constexpr std::array OPCIONES = {
            [](Ordenes& o, std::string_view valor) {
                return pon_si_o_no(o.teclado, "--teclado", valor);
            }},
+    Opcion{"--voz", "", Valor::opcional, "si|no",
+           "contar el juego en voz alta, con el teclado como puntero (F7 la cambia)",
+           [](Ordenes& o, std::string_view valor) { return pon_si_o_no(o.voz, "--voz", valor); }},
     Opcion{"--escala", "", Valor::obligatorio, "MODO",
            "cómo llena la imagen la ventana: auto, entera o llena (F4 lo cambia)",
            [](Ordenes& o, std::string_view valor) {
@@ -138,7 +141,12 @@ void escribe_uso(std::FILE* salida, std::string_view programa) {
                "  F2                     formas en las casillas, sí o no\n"
                "  F3                     jugar con el teclado, sí o no\n"
                "  F4                     tamaño: auto, entera, llena\n"
-               "  Alt+Intro              pantalla completa\n",
+               "  F7                     voz, sí o no\n"
+               "  Alt+Intro              pantalla completa\n"
+               "\nCon voz:\n"
+               "  F8                     el tiempo, las bombas, las casillas y lo que hay\n"
+               "                         bajo el puntero, otra vez\n"
+               "  F9                     al siguiente grupo\n",
                salida);
 }
 

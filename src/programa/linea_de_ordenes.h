@@ -30,6 +30,9 @@ struct Ordenes {
     std::optional<plataforma::ModoDeEscala> escala;
     std::optional<bool> formas;
     std::optional<bool> teclado;
+    // --voz: the narrator spoken, for this run only; on, it brings the
+    // keyboard pointer with it.
+    std::optional<bool> voz;
 };
 
 Ordenes lee_ordenes(int argc, const char* const argv[]);

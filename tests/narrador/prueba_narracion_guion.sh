@@ -14,20 +14,29 @@ ESPERADO='0.000 ¿Desea hechar una partida?(S/N):
 fallos=0
 falla() { echo "FALLO: $*"; fallos=$((fallos + 1)); }
 
-# What is told, and where it goes.
+# What is told, and where it goes: standard output, or a file beneath the
+# folder the runner writes in (--carpeta, the current one by default).
 salida=$("$GUION_BIN" --narracion partida.guion 2>/dev/null)
 [ "$salida" = "$ESPERADO" ] || falla "standard output: $salida"
 mkdir sub
 "$GUION_BIN" --narracion=sub/narracion.txt partida.guion >/dev/null 2>&1
 [ "$(cat sub/narracion.txt 2>/dev/null)" = "$ESPERADO" ] || falla "file: $(cat sub/narracion.txt 2>&1)"
+mkdir -p carpeta/sub
+"$GUION_BIN" --carpeta carpeta --narracion=sub/narracion.txt partida.guion >/dev/null 2>&1
+[ "$(cat carpeta/sub/narracion.txt 2>/dev/null)" = "$ESPERADO" ] || falla "file in --carpeta"
 [ -z "$("$GUION_BIN" partida.guion 2>/dev/null)" ] || falla "told without being asked"
 
-# Paths outside the folder: refused before anything runs, with status 2.
-for ruta in /tmp/narracion.txt ../narracion.txt sub/../../narracion.txt ''; do
+# Paths outside the folder, by name or through a link: refused, with
+# status 2, and nothing written there.
+mkdir fuera
+ln -s ../fuera sub/enlace
+ln -s ../fuera/narracion.txt sub/fichero
+for ruta in /tmp/narracion.txt ../narracion.txt sub/../../narracion.txt '' \
+    sub/enlace/narracion.txt sub/fichero; do
     "$GUION_BIN" "--narracion=$ruta" partida.guion >/dev/null 2>err.txt
     estado=$?
     [ "$estado" = 2 ] || falla "--narracion=$ruta gave status $estado"
     [ -s err.txt ] || falla "--narracion=$ruta said nothing"
 done
-[ ! -e ../narracion.txt ] || falla "a file was written outside the folder"
+[ ! -e ../narracion.txt ] && [ -z "$(ls fuera)" ] || falla "a file was written outside the folder"
 exit $((fallos != 0))

@@ -74,7 +74,7 @@ struct Caso {
 };
 
 Ajustes con(bool formas, bool teclado, ModoDeEscala escala) {
-    return {formas, teclado, escala};
+    return {formas, teclado, escala, {}};
 }
 const Ajustes DEFECTO{};
 

@@ -33,7 +33,7 @@ import { lee_png } from './png.mjs';
 import { en_dispositivo, mira_captura, mira_escalado } from './imagen.mjs';
 import { tamano_en_la_pagina } from './tabla.mjs';
 import { AJUSTES, abridor } from './ajustes.mjs';
-import { COLUMNAS, FILAS, centro, en_la_pregunta, grupo, reparte, tablero } from './tablero.mjs';
+import { COLUMNAS, FILAS, centro, dos_fotogramas, en_la_pregunta, grabacion, grupo, leidas, reparte, tablero } from './tablero.mjs';
 
 const [sitio, guion_bin] = process.argv.slice(2).map(a => resolve(a));
 if (!sitio || !guion_bin) {
@@ -156,8 +156,12 @@ const EN_TIEMPO_REAL = {
     await en_la_pregunta(p);
     assert.equal((await p.evalua(() => window.colorines_prueba.sumas()))[0], SUMA_DE_LA_PREGUNTA());
     const pregunta = await p.lee_lienzo();
+    const n = (await p.evalua(() => window.colorines_prueba.sumas())).length;
+    const marca = await grabacion(p);
     await p.tecla('s');
-    await espera_ms(300);
+    // Read at a poll, s is in the recording, and the prompt presented again.
+    await leidas(p, marca, '^tecla s$');
+    await p.espera_a(m => window.colorines_prueba.sumas().length > m, n, { que: 'the prompt again after s' });
     assert.equal(await p.lee_lienzo(), pregunta, 's left the prompt');
     // The game presents its prompt again, unchanged, after a key it does not take.
     assert.deepEqual([...new Set(await p.evalua(() => window.colorines_prueba.sumas()))], [SUMA_DE_LA_PREGUNTA()],
@@ -189,12 +193,18 @@ const EN_TIEMPO_REAL = {
     await p.tecla('P');
     await espera_cambio(p, LINEA_DE_LA_PAUSA, linea, 'no pause message');
     // Paused, the game reads no input but a key: a click on a group stays
-    // where it is until then.
+    // where it is until then, read at its polls but not acted on.
     const pausada = await p.evalua(() => window.colorines_prueba.sumas().length);
-    await espera_ms(300);
+    const t = await tablero(p);
+    const [i, j] = un_grupo(t);
+    const marca = await grabacion(p);
+    await p.clic(...centro(i, j));
+    await leidas(p, marca);
     assert.equal(await p.evalua(() => window.colorines_prueba.sumas().length), pausada, 'the game went on in its pause');
+    assert.deepEqual(await tablero(p), t, `${motor.nombre}: the click in the pause removed a group`);
     await p.tecla('a');
     await p.espera_a(r => window.colorines_prueba.sumas().length > r, pausada, { que: 'the game to go on' });
+    await espera_tablero(p, asentado(sin(t, grupo(t, i, j))), `the click in the pause acted on once it ended`);
     await quita_un_grupo(p);
     await p.cierra();
   },
@@ -315,8 +325,10 @@ async function prueba_tamanos(motor, dpr) {
     const p = await una_partida(motor, { ancho, alto, dpr });
     const antes = await region(p, CONTADOR);
     // Just outside the counter's box, then just inside its corner.
-    for (const [x, y] of [[279, 50], [280, 29], [401, 70], [400, 71]]) await clic_en_entero(p, x, y);
-    await espera_ms(200);
+    const fuera = [[279, 50], [280, 29], [401, 70], [400, 71]];
+    const marca = await grabacion(p);
+    for (const [x, y] of fuera) await clic_en_entero(p, x, y);
+    await leidas(p, marca, '^suelta$', fuera.length);
     assert.equal(await region(p, CONTADOR), antes, `${como}: a click outside the counter armed it`);
     await clic_en_entero(p, 280, 30);
     await espera_cambio(p, CONTADOR, antes, `${como}: a click inside the counter did not arm it`);
@@ -341,11 +353,10 @@ async function prueba_tamanos(motor, dpr) {
     // and after the screenshot. The sharp view follows a present by a frame,
     // so two frames pass between the first reading and the screenshot.
     const del_lienzo = () => p.evalua(() => document.getElementById('pantalla').toDataURL('image/png'));
-    const dos_fotogramas = () => p.evalua(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true)))));
     let png = null, datos = null;
     for (let i = 0; i < 5 && !png; i++) {
       const antes = await del_lienzo();
-      await dos_fotogramas();
+      await dos_fotogramas(p);
       const captura = lee_png(await p.captura());
       if (antes === await del_lienzo()) [png, datos] = [captura, Buffer.from(antes.split(',')[1], 'base64')];
     }

@@ -18,6 +18,7 @@
 // The interface, kept stable for every suite that uses it:
 //   MOTORES                       the engines' names
 //   lanza_motor(nombre, { dpr })  an engine: { nombre, abre, descarga, cierra }
+//   lanza_motores(nombres, { dpr }) several, side by side: all, or none left
 //   motor.abre(direccion, { ancho, alto, dpr, antes, trabajador, ... })
 //                                 a tab (Pestana) at that address; antes is a
 //                                 script run before the page's own, trabajador
@@ -509,6 +510,16 @@ async function lanza_webkit({ dpr }) {
       await para();
     },
   };
+}
+
+// Several engines side by side: all of them, or none left running (those
+// that started are closed when another fails to).
+export async function lanza_motores(nombres, opciones = {}) {
+  const lanzados = await Promise.allSettled(nombres.map(n => lanza_motor(n, opciones)));
+  const fallo = lanzados.find(r => r.status === 'rejected');
+  if (!fallo) return lanzados.map(r => r.value);
+  await Promise.all(lanzados.filter(r => r.status === 'fulfilled').map(r => r.value.cierra().catch(() => {})));
+  throw fallo.reason;
 }
 
 export function lanza_motor(nombre, { dpr = 1 } = {}) {

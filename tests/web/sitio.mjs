@@ -11,7 +11,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
-import { lanza_motor, MOTORES } from './motores.mjs';
+import { lanza_motor, lanza_motores, MOTORES } from './motores.mjs';
 import { sirve } from './navegador.mjs';
 import { lee_png } from './png.mjs';
 import { reparte } from './tablero.mjs';
@@ -85,7 +85,7 @@ test('two copies of the site on one host each play offline; offline an address g
 
     // Every engine visits both copies, the stable one first; then the host
     // goes away.
-    const motores = await Promise.all(elegidos.map(nombre => lanza_motor(nombre)));
+    const motores = await lanza_motores(elegidos);
     try {
       const pestanas = await Promise.all(motores.map(async motor => {
         const p = await motor.abre(base + 'estable/', { trabajador: true });
@@ -302,12 +302,12 @@ test('off the picture a pinch zooms the page, and Ctrl with the wheel or + are t
 // --- «Ajustes» ---------------------------------------------------------------
 
 // Runs in the page: what the open panel covers of the page's controls and
-// hint, and how many of the game's text pixels (the picture's lit pixels
+// hints, and how many of the game's text pixels (the picture's lit pixels
 // off the board, whose cells are 20 pixels from (100, 100), 25 x 15).
 function lo_que_tapa_el_panel() {
   const r = document.getElementById('ajustes').getBoundingClientRect();
   const solapa = o => r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
-  const estorbos = ['esquina', 'teclas', 'gire'].filter(id => {
+  const estorbos = ['esquina', 'teclas', 'gire', 'pista'].filter(id => {
     const e = document.getElementById(id);
     const o = e.getBoundingClientRect();
     return !e.hidden && o.width > 0 && solapa(o);
@@ -327,7 +327,7 @@ function lo_que_tapa_el_panel() {
   return { estorbos, textos };
 }
 
-test('«Ajustes» opens clear of the corner, the on-screen keys, the hint to turn the screen and the game\'s texts', async () => {
+test('«Ajustes» opens clear of the corner, the on-screen keys, the hints and the game\'s texts', async () => {
   const casos = [
     ...elegidos.flatMap(motor => [{ motor, ancho: 1024, alto: 768 }, { motor, ancho: 1280, alto: 720 }]),
     ...(elegidos.includes('chromium') ? [

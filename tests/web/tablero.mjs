@@ -49,3 +49,41 @@ export async function reparte(p) {
   await p.tecla('S');
   await p.espera_que(async () => (await tablero(p)).every(c => c !== 0), { que: 'the deal' });
 }
+
+// --- Proof that the game has run ---------------------------------------------
+
+// Where a click does nothing in any state: the frame's top-left corner.
+const RINCON = [2, 2];
+
+// Two animation frames of the page's, for what it draws at its next one.
+export const dos_fotogramas = p =>
+  p.evalua(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true)))));
+
+// The recording as the page offers it now: a mark to wait from.
+export const grabacion = p => p.evalua(() => window.colorines_prueba.texto());
+
+// Waits until the recording holds n more lines like patron (a regular
+// expression's source, for one line) than at the mark, read by the game at
+// its polls (or until the program has ended), and the page has drawn two
+// frames since: what the game and the page do with what came before, they
+// have done by then. A check that nothing changed waits for this, never for
+// a time, which a slow machine may not give the game. The page offers the
+// session before until the current one has a key or a click: a text that
+// does not go on from the mark is the current session, all of it new.
+export async function leidas(p, marca, patron = '^suelta$', n = 1) {
+  await p.espera_a(async ([antes, patron, n]) => {
+    if (document.documentElement.dataset.programa === 'terminado') return true;
+    const t = await window.colorines_prueba.texto();
+    const nuevo = t.startsWith(antes) ? t.slice(antes.length) : t;
+    return (nuevo.match(new RegExp(patron, 'mg')) || []).length >= n;
+  }, [marca, patron, n], { que: `the game to read ${n} more lines like ${patron}` });
+  await dos_fotogramas(p);
+}
+
+// A click where it does nothing, read by the game: proof that it has polled
+// since whatever came before.
+export async function tras_un_sondeo(p) {
+  const marca = await grabacion(p);
+  await p.clic(...RINCON);
+  await leidas(p, marca);
+}

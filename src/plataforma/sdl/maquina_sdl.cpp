@@ -28,6 +28,7 @@
 #include "saltos_del_puntero.h"
 #include "teclado_sdl.h"
 #include "terminal.h"
+#include "voz_ventana.h"
 
 namespace plataforma {
 
@@ -199,6 +200,9 @@ class MaquinaSdl final : public Maquina {
     bool atiende_tecla(const SDL_KeyboardEvent& e);
     bool atiende_tecla_del_puntero(const SDL_KeyboardEvent& e);
     void atiende_atajo(AtajoDeAjustes atajo);
+    bool atiende_voz(AtajoDeVoz atajo);
+    void enciende_el_teclado();
+    void muestra_el_puntero_movido();
     void atiende_texto(const char* texto);
     void mueve_puntero_del_sistema();
     bool lo_mueve_el_jugador(const SDL_MouseMotionEvent& e);
@@ -328,6 +332,8 @@ class MaquinaSdl final : public Maquina {
     SaltosDelPuntero saltos_;
     // A Space taken as a click: its text input is the same key.
     bool espacio_tomado_ = false;
+    // The game told aloud (F7), and its keys F8 and F9.
+    VozDeLaVentana voz_;
 };
 
 bool pedido_en_el_entorno(const char* variable) {
@@ -338,7 +344,8 @@ bool pedido_en_el_entorno(const char* variable) {
 MaquinaSdl::MaquinaSdl(ConfiguracionSdl configuracion)
     : origen_(SDL_GetPerformanceCounter()), frecuencia_(SDL_GetPerformanceFrequency()),
       configuracion_(std::move(configuracion)), ajustes_(configuracion_.ajustes),
-      vista_(configuracion_.tablero), puntero_de_teclado_(configuracion_.tablero) {
+      vista_(configuracion_.tablero), puntero_de_teclado_(configuracion_.tablero),
+      voz_(Escena{configuracion_.tablero, configuracion_.esfera}, configuracion_.ajustes.voz) {
     traza_ = pedido_en_el_entorno("COLORINES_TRAZA");
     vista_.pon_formas(ajustes_.formas);
     puntero_de_teclado_.activa(ajustes_.teclado);
@@ -865,6 +872,7 @@ void MaquinaSdl::recoge_entrada() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         atiende(e);
+    if (voz_.revisa_el_escritorio(pantalla().pixeles, reloj_us())) enciende_el_teclado();
     // An exposed or resized window is repainted when the poll waits: a poll
     // that presents repaints it anyway, and painting it twice costs a frame's
     // worth of scaling. A setting switched, or the mark moved, shows at
@@ -968,6 +976,8 @@ bool MaquinaSdl::atiende_tecla(const SDL_KeyboardEvent& e) {
         if (e.repeat == 0) atiende_atajo(*atajo);
         return false;
     }
+    if (const auto atajo = atajo_de_voz(e.keysym.sym, e.keysym.mod))
+        return e.repeat == 0 && atiende_voz(*atajo);
     if (atiende_tecla_del_puntero(e)) return true;
     const auto codigo = codigo_sin_texto(e.keysym.sym, e.keysym.mod);
     if (!codigo) return false;
@@ -993,12 +1003,17 @@ bool MaquinaSdl::atiende_tecla_del_puntero(const SDL_KeyboardEvent& e) {
     if (!tecla) return false;
     const auto efecto = puntero_de_teclado_.atiende(*tecla, e.repeat != 0);
     espacio_tomado_ = espacio && efecto.tomada;
-    if (efecto.movido) {
-        movido_por_las_teclas_ = true;
-        mover_el_marcador_ = true;
-        if (!marcador_) mueve_puntero_del_sistema();
-    }
+    if (efecto.movido) muestra_el_puntero_movido();
+    if (efecto.tomada && !efecto.movido && *tecla != TeclaDelPuntero::clic)
+        voz_.cuenta_el_puntero();
     return efecto.tomada;
+}
+
+// The keys (an arrow, F9) put the pointer somewhere else.
+void MaquinaSdl::muestra_el_puntero_movido() {
+    movido_por_las_teclas_ = true;
+    mover_el_marcador_ = true;
+    if (!marcador_) mueve_puntero_del_sistema();
 }
 
 // The system pointer goes where the keys put the driver's, to the middle of
@@ -1044,6 +1059,39 @@ void MaquinaSdl::atiende_atajo(AtajoDeAjustes atajo) {
     pon_modo(ajustes_.escala);
     redibujar_ = true;
     if (configuracion_.al_cambiar_ajustes) configuracion_.al_cambiar_ajustes(ajustes_, atajo);
+}
+
+// Gives true when the pointer moved: the game has input then.
+bool MaquinaSdl::atiende_voz(AtajoDeVoz atajo) {
+    switch (atajo) {
+    case AtajoDeVoz::alterna:
+        voz_.enciende(!voz_.encendida(), pantalla().pixeles, reloj_us());
+        ajustes_.voz = voz_.encendida();
+        if (voz_.encendida()) enciende_el_teclado();
+        if (configuracion_.al_cambiar_ajustes)
+            configuracion_.al_cambiar_ajustes(ajustes_, AtajoDeAjustes::voz);
+        return false;
+    case AtajoDeVoz::estado:
+        voz_.cuenta_el_estado();
+        return false;
+    case AtajoDeVoz::siguiente_grupo:
+        if (const auto p = voz_.busca_el_siguiente_grupo()) {
+            raton().mueve(p->x, p->y);
+            muestra_el_puntero_movido();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+// Without it an arrow reaches the game as 0 and then 80, and 80 pauses: a
+// voice that is on needs the keys as a pointer.
+void MaquinaSdl::enciende_el_teclado() {
+    if (ajustes_.teclado) return;
+    ajustes_.teclado = true;
+    puntero_de_teclado_.activa(true);
+    redibujar_ = true;
 }
 
 void MaquinaSdl::atiende_texto(const char* texto) {

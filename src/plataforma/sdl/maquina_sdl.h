@@ -6,6 +6,7 @@
 
 #include "../ajustes.h"
 #include "../encuadre.h"
+#include "../narrador.h"
 #include "../tablero.h"
 
 namespace plataforma {
@@ -13,9 +14,11 @@ namespace plataforma {
 struct ConfiguracionSdl {
     // Where the shapes and the keyboard pointer find the cells.
     Tablero tablero;
+    // Where the voice reads the time.
+    Esfera esfera;
     // The player's settings at start.
     Ajustes ajustes;
-    // Called with the whole state after F2, F3 or F4 changed it, and the
+    // Called with the whole state after F2, F3, F4 or F7 changed it, and the
     // setting the key changed.
     std::function<void(const Ajustes&, AtajoDeAjustes)> al_cambiar_ajustes;
 };
