@@ -45,6 +45,11 @@ function ajusta_la_primera_vez() {
   if (ajustada) return;
   ajustada = true;
   ajusta();
+  // Every key is the game's from the start (they are heard on the
+  // window), and the focus is on the picture, unless the player put it
+  // elsewhere already. Asked for in the page's first script, it forced the
+  // page's first style and layout into that task, some 30 ms on a phone.
+  if (document.activeElement === document.body || !document.activeElement) lienzo.focus();
 }
 
 // Nothing but the picture is laid out and drawn on the way to the first
@@ -199,7 +204,5 @@ function empieza() {
   // which a browser without WebAssembly never calls.
   if (typeof Colorines === 'function') arranca();
   else avisa('No se pudo cargar el juego.');
-  // Every key is the game's from the start.
-  lienzo.focus();
 }
 empieza();

@@ -15,7 +15,6 @@ export const gire = por_id('gire');
 export const panel = por_id('ajustes');
 export const fin = por_id('fin');
 export const aviso = por_id('aviso');
-export const marcador = por_id('marcador');
 
 export const ANCHO = lienzo.width, ALTO = lienzo.height;
 

@@ -36,6 +36,13 @@ export function interseccion(a, b) {
 // The part of the picture that can be seen, in device pixels of #escena.
 export const visible = () => interseccion(imagen(), area);
 
+// The sharp view's canvas: over the part of the picture that can be seen;
+// on a touch screen, which zooms, over the whole free area and clipped to
+// that part, so that a zoom in or out keeps the canvas's size. A canvas of
+// a new size is a new backing store, and on a phone its first drawing and
+// frame took as long again as the drawing itself.
+export const marco_de_la_vista = () => tactil ? area : visible();
+
 // A point of the page in device pixels of #escena.
 export function en_escena(cx, cy) {
   const e = escena.getBoundingClientRect();
@@ -89,7 +96,7 @@ function coloca_gire() {
 // on a wide screen and under it otherwise; the zoom goes back to the
 // mode's size whenever the area changes. Nothing is sized before the
 // module can say how.
-export function ajusta() {
+export function ajusta(por_bandas = false) {
   if (!reglas) return;
   dpr = window.devicePixelRatio || 1;
   const pagina_ancho = document.documentElement.clientWidth;
@@ -117,7 +124,7 @@ export function ajusta() {
   en_gesto = false;
   olvida_gestos();
   coloca_gire();
-  coloca();
+  coloca(por_bandas);
 }
 
 // #pantalla is laid out exactly where the picture is shown, and #vista
@@ -125,20 +132,21 @@ export function ajusta() {
 // size: layout rounds sizes and places to 64ths of a CSS pixel, which at
 // 1.25 or 3 device pixels per CSS pixel is off a whole device pixel by the
 // far edge, and the picture's columns would then come out uneven.
-function coloca() {
+function coloca(por_bandas = false) {
   pon_la_imagen();
   const p = imagen();
-  vista.style.visibility = '';
-  const v = interseccion(p, area);
-  if (vista.width !== v.ancho || vista.height !== v.alto) {
-    vista.width = v.ancho;
-    vista.height = v.alto;
+  const v = interseccion(p, area), c = marco_de_la_vista();
+  if (vista.width !== c.ancho || vista.height !== c.alto) {
+    vista.width = c.ancho;
+    vista.height = c.alto;
     vista_nueva();
   }
-  vista.style.width = v.ancho + 'px';
-  vista.style.height = v.alto + 'px';
-  vista.style.transform = 'translate(' + v.x / dpr + 'px,' + v.y / dpr + 'px) scale(' + 1 / dpr + ')';
-  repinta();
+  vista.style.width = c.ancho + 'px';
+  vista.style.height = c.alto + 'px';
+  vista.style.transform = 'translate(' + c.x / dpr + 'px,' + c.y / dpr + 'px) scale(' + 1 / dpr + ')';
+  vista.style.clipPath = tactil ? 'inset(' + [v.y - c.y, c.x + c.ancho - v.x - v.ancho,
+    c.y + c.alto - v.y - v.alto, v.x - c.x].join('px ') + 'px)' : '';
+  repinta(por_bandas);
   coloca_panel();
   coloca_marcador();
   coloca_fin();
@@ -162,7 +170,7 @@ export let en_gesto = false;
 export function termina_gesto() {
   if (!en_gesto) return;
   en_gesto = false;
-  coloca();
+  coloca(true);
 }
 
 // devicePixelRatio changes with zoom and with moving to another screen,
@@ -217,5 +225,7 @@ export function pon_zoom(nuevo, durante = false) {
   coloca_marcador();
 }
 
-window.addEventListener('resize', ajusta);
+// A turn of the phone: #pantalla at its new place at once, the sharp view
+// after it.
+window.addEventListener('resize', () => ajusta(tactil));
 window.addEventListener('pageshow', e => { if (e.persisted) ajusta(); });

@@ -2,7 +2,7 @@
 // was presented, and #vista shows it sharp at the size the page gives it,
 // scaled by the module.
 import { ALTO, ANCHO, lienzo, vista } from './elementos.js';
-import { area, en_gesto, imagen, interseccion } from './medida.js';
+import { area, en_gesto, imagen, interseccion, marco_de_la_vista } from './medida.js';
 import { apunta, apunta_a } from './toque.js';
 
 // The last picture presented, a view of the module's memory, and the
@@ -51,6 +51,47 @@ export function escala(g, t, r, x, y) {
   }
 }
 
+// After a gesture or a turn of the phone the whole view is drawn again in
+// bands, tasks of about TANDA_MS by the page's clock, the frames due
+// between them shown with #pantalla scaled by the compositor; the view
+// shows once it is whole. In one task, the whole view of a phone took
+// some 50 ms on a phone-class processor, and its frame as much again.
+// Rows of the visible part drawn so far, or null when none are due; and
+// which run of bands is the live one.
+let hechas = null, tanda = 0;
+const TANDA_MS = 8;
+const BANDA_PIXELES = 1 << 17;
+
+// Each band its own task, that a frame can go out between them.
+const canal = new MessageChannel();
+canal.port1.onmessage = e => sigue_bandas(e.data);
+
+const toma_contexto = () =>
+  (contexto_vista = contexto_vista || vista.getContext('2d', { alpha: false }));
+
+function pinta_por_bandas() {
+  hechas = 0;
+  vista_entera = false;
+  vista.style.visibility = 'hidden';
+  const esta = ++tanda;
+  canal.port2.postMessage(esta);
+}
+
+function sigue_bandas(esta) {
+  if (esta !== tanda || hechas === null || en_gesto || !toma_contexto()) return;
+  const p = imagen(), v = interseccion(p, area), c = marco_de_la_vista();
+  const filas = Math.max(1, Math.floor(BANDA_PIXELES / Math.max(1, v.ancho)));
+  const desde = performance.now();
+  while (hechas < v.alto && performance.now() - desde < TANDA_MS) {
+    const r = { x: v.x - p.x, y: v.y - p.y + hechas, ancho: v.ancho, alto: Math.min(filas, v.alto - hechas) };
+    escala(contexto_vista, p, r, v.x - c.x, v.y - c.y + hechas);
+    hechas += r.alto;
+  }
+  if (hechas < v.alto) return canal.port2.postMessage(esta);
+  hechas = null;
+  vista.style.visibility = '';
+}
+
 // The view drawn again where the picture changed (a rectangle of picture
 // pixels), or all of it. Device pixels that take any part of a changed
 // picture pixel are drawn again.
@@ -61,10 +102,15 @@ function pinta_vista(cambio) {
     vista_entera = true;
     return;
   }
-  contexto_vista = contexto_vista || vista.getContext('2d', { alpha: false });
-  if (!contexto_vista) return;
+  if (!toma_contexto()) return;
   const p = imagen(), v = interseccion(p, area);
   let r = { x: v.x - p.x, y: v.y - p.y, ancho: v.ancho, alto: v.alto };
+  // Drawn in bands: a change goes where the bands have been, the bands
+  // still due draw the picture as it is then.
+  if (hechas !== null) {
+    if (!cambio || vista_entera) return pinta_por_bandas();
+    r.alto = hechas;
+  }
   if (cambio && !vista_entera) {
     const x0 = Math.max(r.x, Math.floor(cambio.x * p.ancho / ANCHO));
     const y0 = Math.max(r.y, Math.floor(cambio.y * p.alto / ALTO));
@@ -74,8 +120,13 @@ function pinta_vista(cambio) {
     r = { x: x0, y: y0, ancho: x1 - x0, alto: y1 - y0 };
   }
   vista_entera = false;
-  if (r.ancho > 0 && r.alto > 0) escala(contexto_vista, p, r, r.x - (v.x - p.x), r.y - (v.y - p.y));
+  const c = marco_de_la_vista();
+  if (r.ancho > 0 && r.alto > 0) escala(contexto_vista, p, r, r.x + p.x - c.x, r.y + p.y - c.y);
 }
+
+// The view drawn again over a part of the picture (picture pixels), as the
+// mark moves.
+export function pinta_en_la_vista(parte) { pinta_vista(parte); }
 
 function muestra_la_vista() {
   vista_lista = true;
@@ -88,10 +139,15 @@ function muestra_la_vista() {
 // a tab brought back), as the window repaints from its texture: the game
 // presents no picture it did not draw, and the replay of its recording
 // presents the same ones.
-export function repinta() {
+export function repinta(por_bandas = false) {
   if (ultima && contexto) contexto.putImageData(ultima, 0, 0);
   vista_entera = true;
-  pinta_vista(null);
+  if (por_bandas && de_la_vista && ultima && vista_lista) pinta_por_bandas();
+  else {
+    hechas = null;
+    if (!en_gesto) vista.style.visibility = '';
+    pinta_vista(null);
+  }
   if (apunta) apunta_a(apunta.cx, apunta.cy);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <utility>
 
 #include "cp437.h"
@@ -142,11 +143,12 @@ std::optional<int> lee_segundos(const Pixeles& pixeles, const Esfera& e) {
 }
 
 const char* nombre_del_color(std::uint8_t color) {
-    static constexpr std::array<const char*, 16> NOMBRES = {
+    static constexpr std::array<std::string_view, 16> NOMBRES = {
         "negro",      "azul",          "verde",    "cian",       "rojo",        "magenta",
         "marrón",     "gris claro",    "gris",     "azul claro", "verde claro", "cian claro",
         "rojo claro", "magenta claro", "amarillo", "blanco"};
-    return NOMBRES[color & 15];
+    // Every name is a literal, so its view ends in the literal's own zero.
+    return NOMBRES[color & 15].data();
 }
 
 std::string describe_casilla(const Casillas& casillas, Casilla c) {

@@ -22,9 +22,10 @@ estado_de_la_ventana() {
 }
 lineas() { wc -l <"$GRABACION"; }
 grabada() { tail -n +"$1" "$GRABACION" | grep -qx "$2"; }
-# The recording's lines past line $1 that carry input, up to the key $2.
+# The recording's lines past line $1 that carry input, up to the key $2:
+# not the polls, the clock or the comments (the picture's checksums).
 entradas_hasta() {
-    tail -n +"$1" "$GRABACION" | sed "/^tecla $2\$/q" | grep -vE '^(sondeo|reloj) '
+    tail -n +"$1" "$GRABACION" | sed "/^tecla $2\$/q" | grep -vE '^(sondeo|reloj) |^#'
 }
 
 TECLAS=()

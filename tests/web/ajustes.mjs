@@ -90,16 +90,52 @@ function un_grupo(t) {
   throw new Error('no group on the board');
 }
 
-// The picture pixel under the marker's centre. The marker shows with the
-// game's pointer, at the first picture after the deal that has it shown,
-// which may come a moment after the key that moved it.
+// The picture pixel at the middle of the keyboard pointer's mark, as the
+// view shows it, or null: the view's pure white pixels over picture pixels
+// that are not white are the mark's white band, and their box is the
+// ring's. With quiere_ninguna, true when there is no mark.
+function marca_en_la_vista(quiere_ninguna) {
+  const v = document.getElementById('vista'), pantalla = document.getElementById('pantalla');
+  if (v.hidden || !v.width || !v.height) return quiere_ninguna ? true : null;
+  const vista = v.getContext('2d').getImageData(0, 0, v.width, v.height).data;
+  const juego = pantalla.getContext('2d').getImageData(0, 0, 640, 480).data;
+  // The view may show a part of the picture: a view pixel's place in the
+  // picture goes through the page.
+  const rv = v.getBoundingClientRect(), rp = pantalla.getBoundingClientRect();
+  const en_x = x => (rv.left + x * rv.width / v.width - rp.left) * 640 / rp.width;
+  const en_y = y => (rv.top + y * rv.height / v.height - rp.top) * 480 / rp.height;
+  let x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
+  for (let y = 0; y < v.height; y++) {
+    const py = Math.floor(en_y(y + 0.5));
+    for (let x = 0; x < v.width; x++) {
+      const i = (y * v.width + x) * 4;
+      if (vista[i] !== 255 || vista[i + 1] !== 255 || vista[i + 2] !== 255) continue;
+      const j = (py * 640 + Math.floor(en_x(x + 0.5))) * 4;
+      if (juego[j] === 255 && juego[j + 1] === 255 && juego[j + 2] === 255) continue;
+      x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+    }
+  }
+  if (x1 < 0) return quiere_ninguna ? true : null;
+  if (quiere_ninguna) return false;
+  // The band lies over the outline's pixels: its middle, in picture pixels,
+  // is the middle of the framed part, outline to outline.
+  return [(en_x(x0 + 0.5) + en_x(x1 + 0.5)) / 2, (en_y(y0 + 0.5) + en_y(y1 + 0.5)) / 2];
+}
+
+// The centre of the cell the mark frames. The mark shows with the game's
+// pointer, at the first picture after the deal that has it shown, which may
+// come a moment after the key that moved it. Its middle is a cell's, from
+// outline to outline (half a pixel past the cell's first 20), to within a
+// device pixel at sizes that are not whole.
 async function bajo_el_marcador(p) {
-  await p.espera_a(() => !document.getElementById('marcador').hidden, null,
-    { limite: 2000, que: 'the marker shown' }).catch(() => {});
-  const m = await caja(p, 'marcador');
-  const r = await caja(p, 'pantalla');
-  assert.ok(m.visible, `${p.motor}: no marker`);
-  return [Math.floor((m.x + m.ancho / 2 - r.x) * 640 / r.ancho), Math.floor((m.y + m.alto / 2 - r.y) * 480 / r.alto)];
+  await p.espera_a(marca_en_la_vista, false, { limite: 2000, que: 'the marker shown' }).catch(() => {});
+  const en = await p.evalua(marca_en_la_vista, false);
+  assert.ok(en, `${p.motor}: no marker`);
+  const [a, b] = en.map(v => Math.round((v - 110.5) / 20));
+  const [ex, ey] = centro(a, b);
+  assert.ok(Math.abs(en[0] - ex - 0.5) <= 1 && Math.abs(en[1] - ey - 0.5) <= 1,
+    `${p.motor}: the marker frames no cell: its middle is at ${en}`);
+  return [ex, ey];
 }
 
 // --- The tests -------------------------------------------------------------
@@ -228,12 +264,12 @@ export const AJUSTES = {
     await p.tecla('ArrowDown');
     // A key the prompt does not take, read at a poll after the arrow's move
     // and followed by the prompt presented again, which would show the
-    // marker with the pointer; the page draws it at its next frame.
+    // marker with the pointer.
     const m = (await sumas(p)).length, marca = await grabacion(p);
     await p.tecla('s');
     await p.espera_a(k => window.colorines_prueba.sumas().length > k, m, { que: 'the prompt again after s' });
     await leidas(p, marca, '^tecla s$');
-    assert.equal((await caja(p, 'marcador')).visible, false, `${p.motor}: a marker while the pointer is hidden`);
+    assert.equal(await p.evalua(marca_en_la_vista, true), true, `${p.motor}: a marker while the pointer is hidden`);
     await reparte(p);
     const t = await tablero(p);
     const [i, j] = un_grupo(t);
@@ -252,7 +288,7 @@ export const AJUSTES = {
     await p.espera_que(async () => llenas(await tablero(p)) === quedan, { que: `the group at [${i}][${j}] removed` });
     // The mouse takes over: the system pointer shows where it is.
     await p.mueve(20, 20);
-    await p.espera_a(() => document.getElementById('marcador').hidden, null, { que: 'the marker gone' });
+    await p.espera_a(marca_en_la_vista, true, { que: 'the marker gone' });
     assert.deepEqual(p.errores, []);
     await p.cierra();
   },

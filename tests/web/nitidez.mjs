@@ -36,6 +36,11 @@ const ENCIMA = '#esquina, #marcador, #lupa, #gire, #fin, #ajustes, #pista, #nota
 
 const en_dispositivo = r => ({ x: Math.round(r.x * DPR), y: Math.round(r.y * DPR), ancho: Math.round(r.width * DPR), alto: Math.round(r.height * DPR) });
 
+function comun(a, b) {
+  const x = Math.max(a.x, b.x), y = Math.max(a.y, b.y);
+  return { x, y, ancho: Math.min(a.x + a.ancho, b.x + b.ancho) - x, alto: Math.min(a.y + a.alto, b.y + b.alto) - y };
+}
+
 // Where the picture and its sharp view are, in device pixels; the free
 // area; whether the view shows.
 const cajas = pagina => pagina.evaluate(() => {
@@ -47,29 +52,44 @@ const cajas = pagina => pagina.evaluate(() => {
 // The next frame, once the events before it are handled.
 const un_fotograma = pagina => pagina.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
 
+// The sharp view is drawn again in bands, a task a frame: up to 6 frames
+// for it to show whole.
+async function hasta_verla(pagina) {
+  for (let i = 0; i < 6 && !(await cajas(pagina)).muestra; i++) await un_fotograma(pagina);
+}
+
 // The screenshot of the view's part against -scale of the game's picture
 // to the shown size: the largest difference in a channel, how many device
 // pixels are off by more than 1.
 async function mira(pagina) {
   const c = await cajas(pagina);
   assert.ok(c.muestra, 'the sharp view is not shown');
-  const imagen = en_dispositivo(c.pantalla), zona = en_dispositivo(c.vista);
+  // The view's canvas may span more than the picture, clipped to it.
+  const imagen = en_dispositivo(c.pantalla), zona = comun(imagen, en_dispositivo(c.vista));
   const carpeta = mkdtempSync(join(tmpdir(), 'colorines-nitidez-'));
   try {
-    const png = await pagina.evaluate(() => document.getElementById('pantalla').toDataURL('image/png'));
-    writeFileSync(join(carpeta, 'p.png'), Buffer.from(png.split(',')[1], 'base64'));
-    execFileSync('convert', [join(carpeta, 'p.png'), '-scale', `${Math.ceil(imagen.ancho / 640) * 100}%`,
-      '-scale', `${imagen.ancho}x${imagen.alto}!`, '-crop', `${zona.ancho}x${zona.alto}+${zona.x - imagen.x}+${zona.y - imagen.y}`,
-      '+repage', '-strip', 'PNG24:' + join(carpeta, 'e.png')]);
-    const esperada = lee_png(readFileSync(join(carpeta, 'e.png')));
     // Only the picture: the controls and notes that may lie over it are
     // left out of the screenshot.
     const pon = (oculto) => pagina.evaluate(([s, oculto]) => {
       for (const e of document.querySelectorAll(s)) e.style.setProperty('visibility', oculto ? 'hidden' : '', oculto ? 'important' : '');
     }, [ENCIMA, oculto]);
+    const del_juego = () => pagina.evaluate(() => document.getElementById('pantalla').toDataURL('image/png'));
+    // The game's picture the same before and after the screenshot: no
+    // present came between (the dial moves on).
     await pon(true);
-    const vista = lee_png(await pagina.screenshot({ scale: 'device' }));
+    let png, captura;
+    for (let vez = 0; vez < 5; vez++) {
+      png = await del_juego();
+      captura = await pagina.screenshot({ scale: 'device' });
+      if (await del_juego() === png) break;
+    }
     await pon(false);
+    writeFileSync(join(carpeta, 'p.png'), Buffer.from(png.split(',')[1], 'base64'));
+    execFileSync('convert', [join(carpeta, 'p.png'), '-scale', `${Math.ceil(imagen.ancho / 640) * 100}%`,
+      '-scale', `${imagen.ancho}x${imagen.alto}!`, '-crop', `${zona.ancho}x${zona.alto}+${zona.x - imagen.x}+${zona.y - imagen.y}`,
+      '+repage', '-strip', 'PNG24:' + join(carpeta, 'e.png')]);
+    const esperada = lee_png(readFileSync(join(carpeta, 'e.png')));
+    const vista = lee_png(captura);
     let maxima = 0, fuera = 0;
     for (let y = 0; y < zona.alto; y++) {
       for (let x = 0; x < zona.ancho; x++) {
@@ -112,10 +132,11 @@ async function dos_dedos(pagina, cdp, m, d0, d1, dx = 0, dy = 0) {
   await toca(cdp, 'touchEnd', [en(1)[0]]);
   await toca(cdp, 'touchEnd', []);
   await un_fotograma(pagina);
+  await hasta_verla(pagina);
   return durante;
 }
 
-test('after a pinch, a pan and a turn of the phone the picture is sharp again by the next frame, at the table\'s size', async () => {
+test('after a pinch, a pan and a turn of the phone the picture is sharp again within a few frames, at the table\'s size', async () => {
   const p = await motor.abre(servidor.direccion + '?prueba', { ancho: 844, alto: 390 });
   const pagina = p.pagina;
   try {
@@ -155,6 +176,7 @@ test('after a pinch, a pan and a turn of the phone the picture is sharp again by
     for (const [ancho, alto] of [[390, 844], [844, 390]]) {
       await pagina.setViewportSize({ width: ancho, height: alto });
       await un_fotograma(pagina);
+      await hasta_verla(pagina);
       m = await mira(pagina);
       assert.deepEqual(m.imagen, segun_la_tabla((await cajas(pagina)).escena), `turned to ${ancho} x ${alto}`);
       assert.ok(m.maxima <= 1, `turned to ${ancho} x ${alto}: ${m.fuera} device pixels off by up to ${m.maxima}`);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../cp437.h"
@@ -263,7 +264,20 @@ class MaquinaWeb final : public Maquina {
                      static_cast<int>(VISTA_PIXELES / static_cast<std::size_t>(visible.ancho)));
         if (visible.alto == 0) return 0;
         escala_nitida(*mostrada_, rgba_, tamano, visible, vista_.data(), visible.ancho);
+        if (marca_) dibuja_marcador(*marca_, rgba_, tamano, visible, vista_.data(), visible.ancho);
         return visible.alto;
+    }
+
+    // The keyboard pointer's mark in the view, round what the picture pixel
+    // (x, y) is on, or none for x < 0; the page says when it shows. Gives
+    // the parts of the picture the view must draw again: where it was and
+    // where it is.
+    std::array<Rectangulo, 2> marca(int x, int y) {
+        const std::optional<Rectangulo> antes = marca_;
+        marca_.reset();
+        if (x >= 0) marca_ = marco_del_marcador(tablero_, {x, y});
+        return {antes ? alcance_del_marcador(*antes) : Rectangulo{},
+                marca_ ? alcance_del_marcador(*marca_) : Rectangulo{}};
     }
 
     std::uint32_t* vista() { return vista_.data(); }
@@ -335,6 +349,7 @@ class MaquinaWeb final : public Maquina {
     // ultima_ as the player sees it.
     const Pixeles* mostrada_ = &ultima_;
     std::array<std::uint32_t, VISTA_PIXELES> vista_;
+    std::optional<Rectangulo> marca_;
     std::int64_t entradas_ = 0;
     bool sumas_ = false;
     Desenlace desenlace_ = Desenlace::sin_partida;
@@ -352,6 +367,10 @@ int escala_vista(Tamano tamano, Rectangulo visible) {
 
 std::uint32_t* vista() {
     return instalada != nullptr ? instalada->vista() : nullptr;
+}
+
+std::array<Rectangulo, 2> marca(int x, int y) {
+    return instalada != nullptr ? instalada->marca(x, y) : std::array<Rectangulo, 2>{};
 }
 
 void ajusta(bool formas, bool teclado) {
@@ -435,6 +454,18 @@ EMSCRIPTEN_KEEPALIVE int colorines_vista(int ancho, int alto, int x, int y, int 
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t* colorines_vista_datos() {
     return plataforma::vista();
+}
+
+// The keyboard pointer's mark in the view: round what the picture pixel
+// (x, y) is on, or none for x < 0. Gives, at the address given, the parts of
+// the picture the view must draw again, where the mark was and where it is
+// (x, y, width, height each; a width of 0 for none).
+EMSCRIPTEN_KEEPALIVE const int* colorines_marca(int x, int y) {
+    static int partes[8];
+    const auto r = plataforma::marca(x, y);
+    const int v[] = {r[0].x, r[0].y, r[0].ancho, r[0].alto, r[1].x, r[1].y, r[1].ancho, r[1].alto};
+    std::copy(std::begin(v), std::end(v), partes);
+    return partes;
 }
 
 // The board the program described, as the page lays things out round it, in
