@@ -675,11 +675,20 @@ const std::array<TextoEscrito, LUGARES_DE_TEXTO>& textos_escritos() {
     return textos;
 }
 
+namespace {
+LectorDeTextos lector_de_textos = nullptr;
+} // namespace
+
+void pon_lector_de_textos(LectorDeTextos lector) {
+    lector_de_textos = lector;
+}
+
 void outtextxy(int x, int y, const char* texto) {
     const Lienzo l;
     if (!texto) return;
     const std::uint8_t c = grafico.color;
     anota_texto(x, y, c, texto);
+    if (lector_de_textos != nullptr) lector_de_textos(x, y, c, texto);
     Coord cx = x;
     for (const char* s = texto; *s && cx < ANCHO; ++s, cx += 8) {
         if (cx + 8 <= 0) continue;

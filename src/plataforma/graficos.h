@@ -53,5 +53,10 @@ struct TextoEscrito {
 };
 constexpr std::size_t LUGARES_DE_TEXTO = 16;
 const std::array<TextoEscrito, LUGARES_DE_TEXTO>& textos_escritos();
+// And whoever must know of a text the moment it is drawn (the page, of how
+// a game went) is told of each, where, in which colour, in which bytes.
+// None by default.
+using LectorDeTextos = void (*)(int x, int y, int color, const char* texto);
+void pon_lector_de_textos(LectorDeTextos lector);
 
 } // namespace plataforma
