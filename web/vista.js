@@ -128,11 +128,13 @@ function pinta_vista(cambio) {
 // mark moves.
 export function pinta_en_la_vista(parte) { pinta_vista(parte); }
 
+// In bands too: in one task, on a phone-class processor, the first view
+// was the longest task of the load.
 function muestra_la_vista() {
   vista_lista = true;
-  vista_entera = true;
-  pinta_vista(null);
   vista.hidden = false;
+  if (en_gesto) vista_entera = true;
+  else if (de_la_vista && ultima) pinta_por_bandas();
 }
 
 // The canvas is painted again from the last picture (a context restored,
