@@ -227,7 +227,7 @@ test('the browser keeps its own keys; every other key is the game\'s or the page
     ['ArrowDown', true], ['PageDown', true], [' ', true], ['Tab', true], ['Backspace', true],
     ['Alt+ArrowLeft', true], ['/', true], ['Alt+F4', false], ['Alt+F2', false], ['F2', true], ['Shift+F2', true],
     ['F3', true], ['F3', true], ['Shift+F4', true], ['F4', true], ['F4', true], ['F1', true], ['Escape', true],
-    ['Shift+S', true],
+    ['Shift+S', true], ['F7', false], ['F8', true], ['F9', true],
   ];
   for (const [tecla, prevenida] of casos) {
     await pagina.evaluate(() => { window.vistas = []; });
