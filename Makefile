@@ -64,10 +64,12 @@ PRUEBAS_EXTRA :=
 include $(sort $(wildcard mk/*.mk))
 
 # Every part runs, even after one has failed, and a table at the end gives
-# each one's result and time; make test fails when any part failed.
+# each one's result and time; make test fails when any part failed. What
+# most parts need is made first, once (tools/cada_parte.sh).
 PARTES_DE_TEST = prueba-normal prueba-asan prueba-ventana $(PRUEBAS_EXTRA)
+PREVIOS_DE_TEST = deps-pruebas deps-web-pruebas build build-asan web
 test:
-	@tools/cada_parte.sh "$(MAKE)" $(PARTES_DE_TEST)
+	@tools/cada_parte.sh "$(MAKE)" "$(PREVIOS_DE_TEST)" $(PARTES_DE_TEST)
 
 # The benchmarks that show frames in a real window run inside Xvfb, as the
 # start-up one does; the others need no display.

@@ -49,10 +49,9 @@ play-web: web
 # temporary directory of its own, removed after it. A suite that passes
 # takes a fraction of its limit, on two loaded cores too.
 WEB_LIMITE ?= 600
-# The suites' commands, for prueba-web and for prueba-web-termina: $(1) the
-# site, $(2) node's options.
-WEB_CROMO = node $(2) tests/web/pruebas.mjs $(1) build/colorines-guion build/colorines-icono $(WEB_LICENCIA)
-WEB_MOTORES = node $(2) tests/web/cada_motor.mjs $(1) build/colorines-guion
+# The suites' commands, given the site.
+WEB_CROMO = node tests/web/pruebas.mjs $(1) build/colorines-guion build/colorines-icono $(WEB_LICENCIA)
+WEB_MOTORES = node tests/web/cada_motor.mjs $(1) build/colorines-guion
 
 # Chromium's suite, on its paused clock, beside the one of every engine
 # (cada_motor.mjs), which mostly waits on the real clock; the second one's
@@ -65,28 +64,10 @@ prueba-web: deps-web-pruebas web
 	wait $$motores; cada=$$?; cat $(WEB_CADA_MOTOR); \
 	echo "prueba-web: chromium's suite $$cromo, every engine's $$cada"; [ $$cromo = 0 ] && [ $$cada = 0 ]
 
-# The site without its module, and from each suite a test that loads it: a
-# test that opened its own browser (the offline one), and Firefox and
-# WebKit, each with its driver and WebKit's display. Each suite must end on
-# its own, with a failure, well within a limit of its own, and leave no
-# server of that site behind.
-WEB_ROTO := $(CURDIR)/build-web/sitio-sin-modulo
-WEB_TERMINA_LIMITE := 120
+# A part of its own, not run beside prueba-web's suites: on two cores it
+# would slow Chromium's suite by more than it takes alone.
 prueba-web-termina: deps-web-pruebas web
-	rm -rf $(WEB_ROTO) && cp -r $(WEB_SITIO) $(WEB_ROTO) && rm $(WEB_ROTO)/colorines.wasm
-	set +e; COLORINES_MOTORES=firefox,webkit tools/con_limite.sh $(WEB_TERMINA_LIMITE) "every engine's suite, no module" \
-	  $(call WEB_MOTORES,$(WEB_ROTO),--test-name-pattern='S deals a game') >build-web/termina_motores.txt 2>&1 & m=$$!; \
-	tools/con_limite.sh $(WEB_TERMINA_LIMITE) "chromium's suite, no module" \
-	  $(call WEB_CROMO,$(WEB_ROTO),--test-name-pattern='plays offline') >build-web/termina_cromo.txt 2>&1; c=$$?; \
-	wait $$m; e=$$?; mal=0; \
-	for r in "chromium's:$$c:termina_cromo" "every engine's:$$e:termina_motores"; do \
-	  IFS=: read -r quien estado informe <<<"$$r"; \
-	  if [ "$$estado" != 1 ]; then cat build-web/$$informe.txt; mal=1; \
-	    echo "prueba-web-termina: $$quien suite on a site without its module ended with $$estado, not with its failure (1)"; fi; \
-	done; \
-	if pgrep -f '[h]ttp.server.*$(WEB_ROTO)' >/dev/null; then pgrep -af '[h]ttp.server.*$(WEB_ROTO)'; mal=1; \
-	  echo "prueba-web-termina: something the suites started is still running"; fi; \
-	rm -rf $(WEB_ROTO); [ $$mal = 0 ] && echo "prueba-web-termina: both suites failed and ended, in $$SECONDS s"
+	tools/prueba_web_termina.sh $(WEB_SITIO) $(WEB_LICENCIA)
 
 bench-web: deps-web-pruebas web
 	node bench/web/bench_web.mjs $(WEB_SITIO)

@@ -349,9 +349,14 @@ async function prueba_tamanos(motor, dpr) {
       const solapan = e.x < r.x + r.ancho && r.x < e.x + e.ancho && e.y < r.y + r.alto && r.y < e.y + e.alto;
       assert.ok(!solapan, `${como}: a corner control covers the picture`);
     }
-    // The dial moves on the real clock: the canvas is read the same before
-    // and after the screenshot. The sharp view follows a present by a frame,
-    // so two frames pass between the first reading and the screenshot.
+    // The dial moves on the real clock, and armed bomb mode shows on the
+    // counter: paused, the game holds its picture, whatever the time a
+    // screenshot takes on a loaded machine. The canvas is still read the same
+    // before and after the screenshot. The sharp view follows a present by a
+    // frame, so two frames pass between the first reading and the screenshot.
+    const linea = await region(p, LINEA_DE_LA_PAUSA);
+    await p.tecla('P');
+    await espera_cambio(p, LINEA_DE_LA_PAUSA, linea, `${como}: no pause message`);
     const del_lienzo = () => p.evalua(() => document.getElementById('pantalla').toDataURL('image/png'));
     let png = null, datos = null;
     for (let i = 0; i < 5 && !png; i++) {
