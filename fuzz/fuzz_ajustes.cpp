@@ -58,9 +58,9 @@ void comprueba_lectura(std::string_view texto, std::size_t limite) {
 }
 
 const Ajustes OTROS[] = {
-    {true, true, plataforma::ModoDeEscala::llena},
-    {false, false, plataforma::ModoDeEscala::entera},
-    {false, true, plataforma::ModoDeEscala::automatico},
+    {true, true, plataforma::ModoDeEscala::llena, true},
+    {false, false, plataforma::ModoDeEscala::entera, false},
+    {false, true, plataforma::ModoDeEscala::automatico, true},
 };
 
 // The one setting's field from cambiados, every other from antes.
@@ -74,6 +74,9 @@ Ajustes con_uno(Ajustes antes, const Ajustes& cambiados, AtajoDeAjustes cambiado
         break;
     case AtajoDeAjustes::escala:
         antes.escala = cambiados.escala;
+        break;
+    case AtajoDeAjustes::voz:
+        antes.voz = cambiados.voz;
         break;
     }
     return antes;

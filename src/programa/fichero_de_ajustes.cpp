@@ -152,10 +152,16 @@ Destino resuelve_enlaces(const std::string& ruta) {
             d.error = n < 0 ? errno : ENAMETOOLONG;
             return d;
         }
-        std::string siguiente(enlace, static_cast<std::size_t>(n));
-        if (siguiente.empty() || siguiente.front() != '/')
-            siguiente = carpeta_de(d.ruta) + "/" + siguiente;
-        d.ruta = std::move(siguiente);
+        const std::string_view siguiente(enlace, static_cast<std::size_t>(n));
+        if (siguiente.empty() || siguiente.front() != '/') {
+            // A relative link is read from the folder of the link itself.
+            std::string junto = carpeta_de(d.ruta);
+            junto += '/';
+            junto += siguiente;
+            d.ruta = std::move(junto);
+        } else {
+            d.ruta = std::string(siguiente);
+        }
     }
 }
 

@@ -16,9 +16,11 @@ namespace {
 struct Conexion;
 struct Mensaje;
 struct alignas(void*) Error {
+    // cppcheck-suppress unusedStructMember ; the library writes it
     unsigned char bytes[64];
 };
 struct alignas(void*) Iterador {
+    // cppcheck-suppress unusedStructMember ; the library writes it
     unsigned char bytes[128];
 };
 constexpr int BUS_DE_LA_SESION = 0;

@@ -54,6 +54,7 @@ struct VozDelServicio::Estado {
     bool fallida = false;
     bool conectando = true;
     const char* motivo = nullptr;
+    // cppcheck-suppress unusedStructMember ; read by the speaking thread
     Biblioteca biblioteca;
     Conexion* conexion = nullptr;
 };
