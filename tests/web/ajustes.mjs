@@ -208,6 +208,13 @@ export const AJUSTES = {
     // At a whole scale, where the view reads back pixel for pixel.
     const p = await abre(motor, { ajustes: { escala: 'entera' } });
     await reparte(p);
+    // The dial steps on the real clock, which would present a picture of its
+    // own between two readings on a loaded machine: paused, the game holds
+    // its picture while the panel is worked, and the keys and clicks of the
+    // panel are the page's, never the key that ends the pause.
+    const antes_de_la_pausa = (await sumas(p)).length;
+    await p.tecla('P');
+    await p.espera_a(m => window.colorines_prueba.sumas().length > m, antes_de_la_pausa, { que: 'the pause' });
     assert.deepEqual(await formas(p), { en_casillas: 0, fuera: 0 }, `${p.motor}: the view is not the game's picture`);
     const juego = await p.lee_lienzo();
     const n = (await sumas(p)).length;
