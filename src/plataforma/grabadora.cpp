@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "decimal.h"
+
 namespace plataforma {
 
 namespace {
@@ -53,15 +55,6 @@ void vacia() {
 }
 
 std::string en_segundos(std::int64_t us);
-
-// Through snprintf rather than std::to_string: the browser's module has a
-// small snprintf of its own, and to_string would add the standard library's
-// own digit tables and conversions, some 850 bytes of it compressed.
-std::string decimal(std::int64_t n) {
-    char texto[24];
-    std::snprintf(texto, sizeof texto, "%" PRId64, n);
-    return texto;
-}
 
 // Before the first order: a session that meets input or its end with its
 // screen still shut, before any poll, runs on a machine without a display.

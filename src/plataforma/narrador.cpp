@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cp437.h"
+#include "decimal.h"
 #include "fuente8x8.h"
 #include "graficos.h"
 
@@ -47,7 +48,7 @@ std::string a_utf8(const std::string& bytes) {
 }
 
 std::string cuenta(int n, const char* una, const char* varias) {
-    return std::to_string(n) + " " + (n == 1 ? una : varias);
+    return decimal(n) + " " + (n == 1 ? una : varias);
 }
 
 std::string segundos_que_quedan(int s) {
@@ -153,11 +154,11 @@ const char* nombre_del_color(std::uint8_t color) {
 
 std::string describe_casilla(const Casillas& casillas, Casilla c) {
     const std::string lugar =
-        "columna " + std::to_string(c.columna + 1) + ", fila " + std::to_string(c.fila + 1);
+        "columna " + decimal(c.columna + 1) + ", fila " + decimal(c.fila + 1);
     const std::uint8_t color = casillas.en(c);
     if (color == 0) return "vacía; " + lugar;
     const int n = casillas.grupo(c);
-    const std::string grupo = n == 1 ? "sola" : "grupo de " + std::to_string(n);
+    const std::string grupo = n == 1 ? "sola" : "grupo de " + decimal(n);
     return std::string(nombre_del_color(color)) + ", " + grupo + "; " + lugar;
 }
 
@@ -406,8 +407,8 @@ void Narrador::resuelve_el_clic(bool ya) {
         dice("nada");
         return;
     }
-    dice(std::string(van == 1 ? "se va 1" : "se van " + std::to_string(van)) + ", " +
-         (quedan == 1 ? "queda 1" : "quedan " + std::to_string(quedan)));
+    dice(std::string(van == 1 ? "se va 1" : "se van " + decimal(van)) + ", " +
+         (quedan == 1 ? "queda 1" : "quedan " + decimal(quedan)));
 }
 
 void Narrador::sondeado(std::int64_t us) {
