@@ -65,7 +65,7 @@ list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
 set(WEB_ENLACE
     -Oz -flto ${WEB_INSTRUCCIONES}
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 "-sASYNCIFY_REMOVE=[${WEB_NUNCA_ESPERAN_LISTA}]"
-    -Wl,--wrap=vsnprintf -Wl,--wrap=snprintf -Wl,--wrap=__rem_pio2_large
+    -Wl,--wrap=vsnprintf -Wl,--wrap=snprintf -Wl,--wrap=__rem_pio2_large -Wl,--wrap=write
     -sMODULARIZE -sEXPORT_NAME=Colorines
     -sENVIRONMENT=web -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
     -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sTOTAL_STACK=262144
