@@ -55,12 +55,15 @@ set_source_files_properties(${WEB_SIN_EXCEPCIONES} PROPERTIES COMPILE_OPTIONS -f
 # waits. It instruments every function that may be on the stack during a
 # wait, and a call through a pointer (the machine's virtual functions) may be
 # any function; the ones below never wait (the formatting of text, the
-# clock's and the recorder's helpers, the present), and leaving them out makes
-# the module smaller.
+# clock's and the recorder's helpers, the present; the narrator, which reads
+# pictures and tells; the page's calls, colorines_*, which come in while the
+# game waits and return; a key put in the queue), and leaving them out makes
+# the module smaller: the last four, some 1.2 KB compressed.
 set(WEB_NUNCA_ESPERAN
     "__wrap_*" "plataforma::printf*" "std::*" "dynCall_*" "pinta_bombas*"
     "recoge_tiempo*" "*::lee_calendario*" "*::lo_que_ve_el_juego*"
-    "*::presenta_si_hace_falta*" "*::vacia*")
+    "*::presenta_si_hace_falta*" "*::vacia*" "colorines_*" "plataforma::Narrador::*"
+    "*::pon_tecla*" "*::anota_las_formas_si_cambian*")
 list(JOIN WEB_NUNCA_ESPERAN "," WEB_NUNCA_ESPERAN_LISTA)
 set(WEB_ENLACE
     -Oz -flto ${WEB_INSTRUCCIONES}
