@@ -17,4 +17,12 @@ inline std::string decimal(std::int64_t n) {
     return texto;
 }
 
+// The same at the end of a text being built: one string grows, without a
+// string of its own for the number.
+inline void agrega_decimal(std::string& s, std::int64_t n) {
+    char texto[24];
+    std::snprintf(texto, sizeof texto, "%" PRId64, n);
+    s += texto;
+}
+
 } // namespace plataforma

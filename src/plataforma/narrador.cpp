@@ -47,12 +47,23 @@ std::string a_utf8(const std::string& bytes) {
     return s;
 }
 
-std::string cuenta(int n, const char* una, const char* varias) {
-    return decimal(n) + " " + (n == 1 ? una : varias);
+// The messages are built piece by piece at the end of one string, which
+// takes less of the browser's module than a new string for every piece.
+void agrega_cuenta(std::string& s, int n, const char* una, const char* varias) {
+    agrega_decimal(s, n);
+    s += ' ';
+    s += n == 1 ? una : varias;
 }
 
-std::string segundos_que_quedan(int s) {
-    return std::string(s == 1 ? "queda " : "quedan ") + cuenta(s, "segundo", "segundos");
+std::string cuenta(int n, const char* una, const char* varias) {
+    std::string s;
+    agrega_cuenta(s, n, una, varias);
+    return s;
+}
+
+void agrega_segundos_que_quedan(std::string& texto, int s) {
+    texto += s == 1 ? "queda " : "quedan ";
+    agrega_cuenta(texto, s, "segundo", "segundos");
 }
 
 } // namespace
@@ -154,13 +165,25 @@ const char* nombre_del_color(std::uint8_t color) {
 }
 
 std::string describe_casilla(const Casillas& casillas, Casilla c) {
-    const std::string lugar =
-        "columna " + decimal(c.columna + 1) + ", fila " + decimal(c.fila + 1);
+    std::string texto;
     const std::uint8_t color = casillas.en(c);
-    if (color == 0) return "vacía; " + lugar;
-    const int n = casillas.grupo(c);
-    const std::string grupo = n == 1 ? "sola" : "grupo de " + decimal(n);
-    return std::string(nombre_del_color(color)) + ", " + grupo + "; " + lugar;
+    if (color == 0) {
+        texto = "vacía";
+    } else {
+        texto = nombre_del_color(color);
+        const int n = casillas.grupo(c);
+        if (n == 1) {
+            texto += ", sola";
+        } else {
+            texto += ", grupo de ";
+            agrega_decimal(texto, n);
+        }
+    }
+    texto += "; columna ";
+    agrega_decimal(texto, c.columna + 1);
+    texto += ", fila ";
+    agrega_decimal(texto, c.fila + 1);
+    return texto;
 }
 
 std::optional<Casilla> siguiente_grupo(const Casillas& casillas, std::optional<Casilla> desde) {
@@ -351,9 +374,12 @@ void Narrador::empieza_partida() {
     pulsaciones_ = raton().pulsaciones();
     movimientos_ = raton().movimientos();
     contado_ = sitio_del_puntero();
-    std::string texto = std::string(a_medias_ ? "Partida en curso: " : "Partida nueva: ") +
-                        cuenta(bombas_.value_or(0), "bomba", "bombas");
-    if (segundos_) texto += ", " + cuenta(*segundos_, "segundo", "segundos");
+    std::string texto = a_medias_ ? "Partida en curso: " : "Partida nueva: ";
+    agrega_cuenta(texto, bombas_.value_or(0), "bomba", "bombas");
+    if (segundos_) {
+        texto += ", ";
+        agrega_cuenta(texto, *segundos_, "segundo", "segundos");
+    }
     dice(std::move(texto));
 }
 
@@ -388,7 +414,9 @@ void Narrador::lee_el_reloj() {
         ++cuartos;
     if (cuartos == cuartos_contados_) return;
     cuartos_contados_ = cuartos;
-    dice(segundos_que_quedan(*segundos_));
+    std::string texto;
+    agrega_segundos_que_quedan(texto, *segundos_);
+    dice(std::move(texto));
 }
 
 // The game reads the mouse, then lets the board fall a step, and draws it,
@@ -414,8 +442,20 @@ void Narrador::resuelve_el_clic(bool ya) {
         dice("nada");
         return;
     }
-    dice(std::string(van == 1 ? "se va 1" : "se van " + decimal(van)) + ", " +
-         (quedan == 1 ? "queda 1" : "quedan " + decimal(quedan)));
+    std::string texto;
+    if (van == 1) {
+        texto = "se va 1";
+    } else {
+        texto = "se van ";
+        agrega_decimal(texto, van);
+    }
+    if (quedan == 1) {
+        texto += ", queda 1";
+    } else {
+        texto += ", quedan ";
+        agrega_decimal(texto, quedan);
+    }
+    dice(std::move(texto));
 }
 
 void Narrador::sondeado(std::int64_t us) {
@@ -448,8 +488,10 @@ Narrador::Sitio Narrador::sitio_del_puntero() const {
 }
 
 std::string Narrador::describe_el_contador() const {
-    return "Contador: " + cuenta(bombas_.value_or(0), "bomba", "bombas") +
-           (modo_bomba_ ? ", modo bomba activado" : ", modo bomba desactivado");
+    std::string texto = "Contador: ";
+    agrega_cuenta(texto, bombas_.value_or(0), "bomba", "bombas");
+    texto += modo_bomba_ ? ", modo bomba activado" : ", modo bomba desactivado";
+    return texto;
 }
 
 std::string Narrador::describe(const Sitio& s) const {
@@ -483,11 +525,16 @@ void Narrador::cuenta_el_estado() {
         return;
     }
     std::string texto;
-    if (segundos_) texto = segundos_que_quedan(*segundos_) + ", ";
-    texto += cuenta(bombas_.value_or(0), "bomba", "bombas");
+    if (segundos_) {
+        agrega_segundos_que_quedan(texto, *segundos_);
+        texto += ", ";
+    }
+    agrega_cuenta(texto, bombas_.value_or(0), "bomba", "bombas");
     if (modo_bomba_) texto += ", modo bomba activado";
-    texto += ", " + cuenta(casillas_.llenas(), "casilla", "casillas");
-    texto += "; " + describe(sitio_del_puntero());
+    texto += ", ";
+    agrega_cuenta(texto, casillas_.llenas(), "casilla", "casillas");
+    texto += "; ";
+    texto += describe(sitio_del_puntero());
     dice(std::move(texto));
 }
 
