@@ -99,12 +99,23 @@ function guarda(s) {
   }, true).then(function () { s.guardadas = Math.max(s.guardadas, hasta); });
 }
 
+// Once the frame after this task is out: a line is written at every poll,
+// and the store's transaction, in the task of the click that made it, held
+// the click's frame back. The lines of that frame go in one transaction.
+// A hidden page has no frames; its timers still run.
+function tras_el_fotograma() {
+  return new Promise(function (listo) {
+    requestAnimationFrame(function () { setTimeout(listo); });
+    setTimeout(listo, 250);
+  });
+}
+
 export function graba(texto) {
   const s = sesion;
   s.lineas.push(texto);
   if (s.pendiente) return;
   s.pendiente = true;
-  s.cadena = s.cadena.then(function () { return guarda(s); });
+  s.cadena = s.cadena.then(tras_el_fotograma).then(function () { return guarda(s); });
 }
 
 // The session before this one, as stored; null if there is none, SIN_BASE

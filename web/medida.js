@@ -43,10 +43,25 @@ export const visible = () => interseccion(imagen(), area);
 // frame took as long again as the drawing itself.
 export const marco_de_la_vista = () => tactil ? area : visible();
 
+// Where #escena's corner is on the page, as the last layout put it: it
+// moves only when the page is laid out again (ajusta). Asked for at every
+// touch, with the loupe just moved, it made the browser lay the page out
+// there and then, some 4 ms of a tap on a phone.
+let origen = { left: 0, top: 0 };
+
+// The on-screen keys' and the corner's rectangles on the page, and the
+// page's size, as the last layout left them, for the loupe to keep clear
+// of and within at every move.
+export let controles = [];
+export let pagina = { ancho: 0, alto: 0 };
+function mide_los_controles() {
+  controles = [teclas, esquina].filter(e => !e.hidden).map(e => e.getBoundingClientRect());
+  pagina = { ancho: document.documentElement.clientWidth, alto: document.documentElement.clientHeight };
+}
+
 // A point of the page in device pixels of #escena.
 export function en_escena(cx, cy) {
-  const e = escena.getBoundingClientRect();
-  return { x: (cx - e.left) * dpr, y: (cy - e.top) * dpr };
+  return { x: (cx - origen.left) * dpr, y: (cy - origen.top) * dpr };
 }
 
 // The picture pixel under a point of the page, clamped to the picture, and
@@ -120,6 +135,8 @@ export function ajusta(por_bandas = false) {
     encuadre.y += franja;
   }
   esquina_medida = medida_de_la_esquina();
+  origen = escena.getBoundingClientRect();
+  mide_los_controles();
   zoom = null;
   en_gesto = false;
   olvida_gestos();
