@@ -3,7 +3,7 @@
 // calls, starts a fresh instance of the module for every program, and
 // brings the rest of the page in once the first picture is out. The page
 // is these modules, bundled after emscripten's script into one file.
-import { aviso, consola, esquina, lienzo, por_id } from './elementos.js';
+import { aviso, consola, en_otra_tarea, esquina, lienzo, por_id } from './elementos.js';
 import { adopta, reglas } from './puente.js';
 import { ajusta, pon_zoom, vigila_densidad } from './medida.js';
 import { abre_lienzo, presenta, sigue_con } from './vista.js';
@@ -12,7 +12,7 @@ import { olvida_gestos } from './toque.js';
 import { muestra_teclas } from './teclas.js';
 import { ajustes, empieza_ajustes, escala_de_prueba, monta_panel } from './ajustes.js';
 import { coloca_marcador, olvida_marca, pon_marca } from './marcador.js';
-import { empieza_sesion, graba, partida_a_descargar, sesion } from './grabacion.js';
+import { empieza_sesion, graba, guardada, partida_a_descargar } from './grabacion.js';
 import { anota_programa, muestra_fin, quita_fin } from './fin.js';
 import { empieza_pista } from './pista.js';
 import './esquina.js';
@@ -70,9 +70,9 @@ function tras_la_primera_vista(por_tareas = false) {
   if (!por_tareas) return pasos.forEach(paso => paso());
   const siguiente = () => {
     pasos.shift()();
-    if (pasos.length) setTimeout(siguiente);
+    if (pasos.length) en_otra_tarea(siguiente);
   };
-  setTimeout(siguiente);
+  en_otra_tarea(siguiente);
 }
 
 function muestra_la_esquina() {
@@ -145,7 +145,7 @@ const pagina = {
 if (pagina.sumas) {
   window.colorines_prueba = {
     sumas: () => pagina.sumas.slice(),
-    grabado: () => sesion.cadena,
+    grabado: guardada,
     // What «Descargar la partida» saves, for the engines whose driver
     // cannot catch a download.
     texto: () => partida_a_descargar(),
