@@ -25,14 +25,18 @@ trap 'rm -rf "$nuevo" "$nuevo.iconos"' EXIT
 # esbuild: the readable ones are in web/, and every byte is downloaded by
 # every player. esbuild renames only local names and never a property, so
 # the names the page and the module share (Module.pagina, Colorines) stay.
-compacta_js() { esbuild --log-level=warning --minify --target=es2017 "$@"; }
+# The oldest browsers the page runs in (those with WebAssembly's bulk
+# memory) rather than a language year: esbuild then rewrites only what one
+# of them lacks.
+NAVEGADORES=chrome75,firefox79,safari15
+compacta_js() { esbuild --log-level=warning --minify --target=$NAVEGADORES "$@"; }
 compacta_css() { esbuild --log-level=warning --minify --loader=css < "$1"; }
 
 cp "$construccion/colorines.wasm" "$nuevo/"
 # The page's script is the ES modules of web/, from web/arranque.js on,
 # bundled by esbuild into one function that runs at once: their names are
 # then local names of that function, which the minifier shortens.
-esbuild --log-level=warning --bundle --format=iife --target=es2017 "$web/arranque.js" > "$nuevo/pagina.js"
+esbuild --log-level=warning --bundle --format=iife --target=$NAVEGADORES "$web/arranque.js" > "$nuevo/pagina.js"
 # It goes after emscripten's, in one file: one request fewer, and the two
 # compress better together (some 250 bytes) than apart.
 # Emscripten ends its script by handing Colorines to a module loader, CommonJS

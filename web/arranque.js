@@ -3,7 +3,7 @@
 // calls, starts a fresh instance of the module for every program, and
 // brings the rest of the page in once the first picture is out. The page
 // is these modules, bundled after emscripten's script into one file.
-import { aviso, consola, esquina, lienzo, por_id } from './elementos.js';
+import { aviso, consola, en_otra_tarea, esquina, lienzo, por_id } from './elementos.js';
 import { adopta, reglas } from './puente.js';
 import { ajusta, pon_zoom, vigila_densidad } from './medida.js';
 import { abre_lienzo, presenta, sigue_con } from './vista.js';
@@ -12,7 +12,7 @@ import { olvida_gestos } from './toque.js';
 import { muestra_teclas } from './teclas.js';
 import { ajustes, empieza_ajustes, escala_de_prueba, monta_panel } from './ajustes.js';
 import { coloca_marcador, olvida_marca, pon_marca } from './marcador.js';
-import { empieza_sesion, graba, partida_a_descargar, sesion } from './grabacion.js';
+import { empieza_sesion, graba, guardada, partida_a_descargar } from './grabacion.js';
 import { anota_programa, muestra_fin, quita_fin } from './fin.js';
 import { empieza_pista } from './pista.js';
 import './esquina.js';
@@ -60,13 +60,27 @@ function ajusta_la_primera_vez() {
 // parsed document (Chromium's autofill, some 4 ms). The service worker,
 // whose registration and copy of the whole site would compete with the
 // load. Also called where no picture comes (a notice, the console).
-function tras_la_primera_vista() {
+// Once the first picture is out, each step in a task of its own: in one,
+// on a phone-class processor, they took some 130 ms, and a touch that came
+// then waited for all of it.
+function tras_la_primera_vista(por_tareas = false) {
   if (registrado) return;
   registrado = true;
-  monta_panel();
+  const pasos = [monta_panel, muestra_la_esquina, empieza_pista, registra_el_trabajador];
+  if (!por_tareas) return pasos.forEach(paso => paso());
+  const siguiente = () => {
+    pasos.shift()();
+    if (pasos.length) en_otra_tarea(siguiente);
+  };
+  en_otra_tarea(siguiente);
+}
+
+function muestra_la_esquina() {
   esquina.hidden = false;
-  empieza_pista();
   if (ajustada) ajusta();
+}
+
+function registra_el_trabajador() {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
@@ -75,10 +89,10 @@ function tras_la_primera_vista() {
 // starts and delivered in a task after that frame. It follows the frames,
 // not the timers, so a test's paused clock holds none of this back.
 function tras_el_primer_fotograma() {
-  if (typeof IntersectionObserver !== 'function') return tras_la_primera_vista();
+  if (typeof IntersectionObserver !== 'function') return tras_la_primera_vista(true);
   const observador = new IntersectionObserver(() => {
     observador.disconnect();
-    tras_la_primera_vista();
+    tras_la_primera_vista(true);
   });
   observador.observe(lienzo);
 }
@@ -131,7 +145,7 @@ const pagina = {
 if (pagina.sumas) {
   window.colorines_prueba = {
     sumas: () => pagina.sumas.slice(),
-    grabado: () => sesion.cadena,
+    grabado: guardada,
     // What «Descargar la partida» saves, for the engines whose driver
     // cannot catch a download.
     texto: () => partida_a_descargar(),

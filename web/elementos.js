@@ -19,3 +19,13 @@ export const aviso = por_id('aviso');
 export const ANCHO = lienzo.width, ALTO = lienzo.height;
 
 export { por_id };
+
+// f in a task of its own, soon after this one: a message, which comes
+// before any timer does, and which a test's paused clock does not hold.
+const canal = new MessageChannel();
+const por_hacer = [];
+canal.port1.onmessage = () => { por_hacer.shift()(); };
+export function en_otra_tarea(f) {
+  por_hacer.push(f);
+  canal.port2.postMessage(0);
+}

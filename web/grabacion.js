@@ -6,6 +6,7 @@
 // session and the one before it (or the last one played) are kept; older
 // ones are dropped.
 import { avisa_un_momento } from './nota.js';
+import { en_otra_tarea } from './elementos.js';
 
 const LINEAS = 'lineas';
 // The longest a download waits for storage: a session is then saved well
@@ -82,7 +83,7 @@ function numera(s) {
 // After the last session's writes, so that it is whole in storage before
 // the new one counts it as the one before.
 export function empieza_sesion() {
-  const antes = sesion ? sesion.cadena : Promise.resolve();
+  const antes = sesion ? guarda_ya(sesion) : Promise.resolve();
   const s = sesion = { lineas: [], guardadas: 0, numero: null, pendiente: false };
   s.cadena = antes.then(function () { return numera(s); });
 }
@@ -91,7 +92,6 @@ export function empieza_sesion() {
 // transaction at a time: a slow store holds up the stored copy, never the
 // game.
 function guarda(s) {
-  s.pendiente = false;
   if (s.numero === null) return null;
   const desde = s.guardadas, hasta = s.lineas.length;
   return en_base('readwrite', function (lineas) {
@@ -99,18 +99,40 @@ function guarda(s) {
   }, true).then(function () { s.guardadas = Math.max(s.guardadas, hasta); });
 }
 
+// The lines not yet stored go to storage, after the storage work before
+// them; what is to read the stored copy waits for its chain.
+function guarda_ya(s) {
+  if (!s.pendiente) return s.cadena;
+  s.pendiente = false;
+  return s.cadena = s.cadena.then(function () { return guarda(s); });
+}
+
+export const guardada = () => guarda_ya(sesion);
+
+// f once the frame after this task is out, as a task of its own: a line is
+// written at every poll, and the store's transaction, in the task of the
+// click that made it, held the click's frame back. A hidden page has no
+// frames, and a test's paused clock neither frames nor timers: what reads
+// the stored copy stores the lines itself first.
+function tras_el_fotograma(f) {
+  let hecho = false;
+  const una = function () { if (!hecho) { hecho = true; f(); } };
+  requestAnimationFrame(function () { en_otra_tarea(una); });
+  setTimeout(una, 250);
+}
+
 export function graba(texto) {
   const s = sesion;
   s.lineas.push(texto);
   if (s.pendiente) return;
   s.pendiente = true;
-  s.cadena = s.cadena.then(function () { return guarda(s); });
+  tras_el_fotograma(function () { guarda_ya(s); });
 }
 
 // The session before this one, as stored; null if there is none, SIN_BASE
 // where storage failed.
 function anterior(s) {
-  return s.cadena.then(function () {
+  return guarda_ya(s).then(function () {
     if (s.numero === null) return SIN_BASE;
     const caja = {};
     return en_base('readonly', function (lineas) {

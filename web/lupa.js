@@ -1,8 +1,8 @@
 // The loupe over the aiming finger: the view, as the player sees it, from
 // the last picture, a whole number of device pixels a picture pixel, the
 // aimed pixel ringed in black and white.
-import { ALTO, ANCHO, esquina, lupa, teclas } from './elementos.js';
-import { dpr, imagen, interseccion } from './medida.js';
+import { ALTO, ANCHO, lupa } from './elementos.js';
+import { controles, dpr, imagen, interseccion, pagina } from './medida.js';
 import { de_la_vista, escala } from './vista.js';
 
 // Some 135 CSS pixels across: 45 picture pixels at 3 CSS pixels each, so
@@ -18,15 +18,6 @@ function aumento() {
   const bajo_el_dedo = imagen().ancho / ANCHO;
   const q = Math.max(2, Math.round(LUPA_AUMENTO * dpr), Math.floor(bajo_el_dedo * LUPA_MAS) + 1);
   return { q, pixeles: Math.floor(LUPA_LADO * dpr / q / 2) * 2 + 1 };
-}
-
-// What the loupe must not cover: the on-screen keys and the corner's
-// controls, which a finger may be about to press.
-function estorbos() {
-  const r = [];
-  if (!teclas.hidden) r.push(teclas.getBoundingClientRect());
-  if (!esquina.hidden) r.push(esquina.getBoundingClientRect());
-  return r;
 }
 
 const corta = (a, b) => a.x < b.right && b.left < a.x + a.s && a.y < b.bottom && b.top < a.y + a.s;
@@ -55,12 +46,13 @@ export function muestra_lupa(px, py, cx, cy) {
   anillo(g, medio * q - 2 * grosor, medio * q - 2 * grosor, q + 4 * grosor, grosor, '#fff');
 
   const s = lado / dpr, b = LUPA_BORDE;
-  const pw = document.documentElement.clientWidth, ph = document.documentElement.clientHeight;
+  const pw = pagina.ancho, ph = pagina.alto;
   const dentro = (x, y) => ({ x: Math.min(pw - s - b, Math.max(b, x)), y: Math.min(ph - s - b, Math.max(b, y)), s });
   const sitios = [[cx - s / 2, cy - LUPA_SEPARACION - s], [cx + LUPA_SEPARACION, cy - s / 2],
     [cx - LUPA_SEPARACION - s, cy - s / 2], [cx - s / 2, cy + LUPA_SEPARACION]];
-  // Nor the finger itself.
-  const otros = estorbos().concat({ left: cx - 1, right: cx + 1, top: cy - 1, bottom: cy + 1 });
+  // Not the on-screen keys nor the corner's controls, which a finger may be
+  // about to press; nor the finger itself.
+  const otros = controles.concat({ left: cx - 1, right: cx + 1, top: cy - 1, bottom: cy + 1 });
   // The first that is whole where asked for and clear of every control;
   // else the first clear of them; else above, moved onto the page.
   let p = null;

@@ -36,17 +36,48 @@ export function interseccion(a, b) {
 // The part of the picture that can be seen, in device pixels of #escena.
 export const visible = () => interseccion(imagen(), area);
 
-// The sharp view's canvas: over the part of the picture that can be seen;
-// on a touch screen, which zooms, over the whole free area and clipped to
-// that part, so that a zoom in or out keeps the canvas's size. A canvas of
-// a new size is a new backing store, and on a phone its first drawing and
-// frame took as long again as the drawing itself.
-export const marco_de_la_vista = () => tactil ? area : visible();
+// The sharp view's canvas: over the part of the picture that can be seen.
+// On a touch screen, which zooms and turns, from that part's corner on and
+// clipped to it, of a size that holds the picture at the mode's size both
+// ways round and, once zoomed, the free area: a canvas of a new size is a
+// new backing store, and on a phone its first drawing and the frame that
+// first shows it took some 30 ms each, a turn's or a zoom's worst frames.
+let lienzo_tactil = { ancho: 0, alto: 0 };
+// The picture at the mode's size with the phone turned, near enough: in
+// the whole page, which holds at least its free area then.
+let girado = { ancho: 0, alto: 0 };
+
+export function marco_de_la_vista() {
+  const v = visible();
+  return tactil ? { x: v.x, y: v.y, ancho: lienzo_tactil.ancho, alto: lienzo_tactil.alto } : v;
+}
+
+// Grown where the view needs more than it has, to all of that at once.
+function mide_el_lienzo_tactil() {
+  const hace_falta = zoom ? area : encuadre;
+  if (lienzo_tactil.ancho >= hace_falta.ancho && lienzo_tactil.alto >= hace_falta.alto) return;
+  lienzo_tactil = { ancho: Math.max(area.ancho, girado.ancho), alto: Math.max(area.alto, girado.alto) };
+}
+
+// Where #escena's corner is on the page, as the last layout put it: it
+// moves only when the page is laid out again (ajusta). Asked for at every
+// touch, with the loupe just moved, it made the browser lay the page out
+// there and then, some 4 ms of a tap on a phone.
+let origen = { left: 0, top: 0 };
+
+// The on-screen keys' and the corner's rectangles on the page, and the
+// page's size, as the last layout left them, for the loupe to keep clear
+// of and within at every move.
+export let controles = [];
+export let pagina = { ancho: 0, alto: 0 };
+function mide_los_controles() {
+  controles = [teclas, esquina].filter(e => !e.hidden).map(e => e.getBoundingClientRect());
+  pagina = { ancho: document.documentElement.clientWidth, alto: document.documentElement.clientHeight };
+}
 
 // A point of the page in device pixels of #escena.
 export function en_escena(cx, cy) {
-  const e = escena.getBoundingClientRect();
-  return { x: (cx - e.left) * dpr, y: (cy - e.top) * dpr };
+  return { x: (cx - origen.left) * dpr, y: (cy - origen.top) * dpr };
 }
 
 // The picture pixel under a point of the page, clamped to the picture, and
@@ -111,6 +142,7 @@ export function ajusta(por_bandas = false) {
   escena.style.width = ancho + 'px';
   escena.style.height = alto + 'px';
   const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
+  girado = tamano_de(Math.floor(document.documentElement.clientHeight * dpr), Math.floor(pagina_ancho * dpr), modo);
   area = { x: 0, y: 0, ancho: W, alto: H };
   encuadre = tamano_de(W, H, modo);
   const franja = Math.ceil(coloca_esquina(ancho, alto, pagina_ancho - ancho) * dpr);
@@ -120,6 +152,8 @@ export function ajusta(por_bandas = false) {
     encuadre.y += franja;
   }
   esquina_medida = medida_de_la_esquina();
+  origen = escena.getBoundingClientRect();
+  mide_los_controles();
   zoom = null;
   en_gesto = false;
   olvida_gestos();
@@ -134,6 +168,7 @@ export function ajusta(por_bandas = false) {
 // far edge, and the picture's columns would then come out uneven.
 function coloca(por_bandas = false) {
   pon_la_imagen();
+  if (tactil) mide_el_lienzo_tactil();
   const p = imagen();
   const v = interseccion(p, area), c = marco_de_la_vista();
   if (vista.width !== c.ancho || vista.height !== c.alto) {

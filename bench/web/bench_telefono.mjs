@@ -12,6 +12,8 @@
 //             worst 20 ms); Chromium hands a touch's lift to any page with
 //             its next frame, 0 to 17 ms after the event's time stamp, which
 //             the bare page pays as much
+//   sharp     frames from a gesture's end to the first that shows the sharp
+//             view again (goal: the next one)
 //   long      tasks over 50 ms from navigation to the first picture, and
 //             during each gesture (goal: none)
 //   load      navigation to the frame after the first picture, median of 7,
@@ -111,7 +113,23 @@ const VIGILA = () => {
   new PerformanceObserver(l => {
     for (const e of l.getEntries()) if (e.name === 'colorines-primer-fotograma' || e.name === 'primer-fotograma') m.primero = e.startTime;
   }).observe({ type: 'mark', buffered: true });
-  const cuenta = t => { m.fotogramas.push(t); requestAnimationFrame(cuenta); };
+  // Frames from a gesture's end (the last finger up, a resize) to the first
+  // that shows the sharp view again.
+  m.fin_del_gesto = null;
+  m.tras_el_gesto = null;
+  const fin_del_gesto = () => { m.fin_del_gesto = 0; m.tras_el_gesto = null; };
+  addEventListener('touchend', e => { if (e.touches.length === 0) fin_del_gesto(); }, true);
+  addEventListener('resize', fin_del_gesto, true);
+  const mira_la_vista = () => {
+    if (m.fin_del_gesto === null) return;
+    const v = document.getElementById('vista');
+    if (!v) return;
+    m.fin_del_gesto++;
+    if (v.hidden || v.style.visibility === 'hidden') return;
+    m.tras_el_gesto = m.fin_del_gesto;
+    m.fin_del_gesto = null;
+  };
+  const cuenta = t => { m.fotogramas.push(t); mira_la_vista(); requestAnimationFrame(cuenta); };
   requestAnimationFrame(cuenta);
   addEventListener('pointerup', e => { if (e.isPrimary && m.midiendo) m.alzado = performance.now(); }, true);
   // The canvas the player sees: the sharp view where it shows, the picture
@@ -187,7 +205,7 @@ async function lo_de(pagina, desde, hasta) {
     const tras = m.fotogramas.filter(t => t > b).slice(0, 2).pop() ?? b;
     const f = m.fotogramas.filter(t => t >= antes && t <= tras);
     const intervalos = f.slice(1).map((t, i) => t - f[i]);
-    return { intervalos, largas: m.largas.filter(([t, d]) => t + d > a && t < tras).map(([, d]) => d) };
+    return { intervalos, nitida: m.tras_el_gesto, largas: m.largas.filter(([t, d]) => t + d > a && t < tras).map(([, d]) => d) };
   }, [desde, hasta]);
 }
 
@@ -342,6 +360,9 @@ async function gestos_y_toques() {
   console.log(`  tap      colorines median ${ms(mediana(nuestros_toques))}, worst ${ms(peor_toque)} of ${nuestros_toques.length}` +
     `   bare ${ms(mediana(suyos_toques))}, ${ms(Math.max(...suyos_toques))}` +
     `   (goal worst <= 20 ms: ${meta(nuestros_toques.length === 20 && peor_toque <= 20)})`);
+  const nitidas = Object.keys(nombres).map(k => nuestros[k].nitida);
+  console.log('  sharp again, frames after the end  ' + Object.entries(nombres).map(([k, n]) => `${n} ${nuestros[k].nitida ?? '-'}`).join(', ') +
+    `   (the next frame: ${meta(nitidas.every(n => n === 1))})`);
   const todas = [en_la_carga, ...Object.keys(nombres).map(k => nuestros[k].largas)];
   console.log(`  long tasks  load: ${largas(en_la_carga)}; ` +
     Object.entries(nombres).map(([k, n]) => `${n}: ${largas(nuestros[k].largas)}`).join('; ') +

@@ -65,9 +65,10 @@ int Casillas::llenas() const {
 int Casillas::grupo(Casilla c) const {
     const std::uint8_t color = en(c);
     if (color == 0) return 0;
-    std::vector<bool> visto(colores.size(), false);
+    // A byte a cell rather than a bit: the module carries vectors of bytes already.
+    std::vector<std::uint8_t> visto(colores.size(), 0);
     std::vector<Casilla> pendientes{c};
-    visto[static_cast<std::size_t>(c.columna * filas + c.fila)] = true;
+    visto[static_cast<std::size_t>(c.columna * filas + c.fila)] = 1;
     int n = 0;
     while (!pendientes.empty()) {
         const Casilla a = pendientes.back();
@@ -80,7 +81,7 @@ int Casillas::grupo(Casilla c) const {
             if (v.columna < 0 || v.columna >= columnas || v.fila < 0 || v.fila >= filas) continue;
             const auto i = static_cast<std::size_t>(v.columna * filas + v.fila);
             if (visto[i] || colores[i] != color) continue;
-            visto[i] = true;
+            visto[i] = 1;
             pendientes.push_back(v);
         }
     }
@@ -171,11 +172,11 @@ std::optional<Casilla> siguiente_grupo(const Casillas& casillas, std::optional<C
     const int inicio = desde ? desde->fila * casillas.columnas + desde->columna : total - 1;
     // Cells of the pointer's own group are those its flood reaches; a cell
     // of the same colour elsewhere is another group.
-    std::vector<bool> propio(static_cast<std::size_t>(total), false);
+    std::vector<std::uint8_t> propio(static_cast<std::size_t>(total), 0);
     if (desde && casillas.grupo(*desde) > 0) {
         const std::uint8_t color = casillas.en(*desde);
         std::vector<Casilla> pendientes{*desde};
-        propio[static_cast<std::size_t>(inicio)] = true;
+        propio[static_cast<std::size_t>(inicio)] = 1;
         while (!pendientes.empty()) {
             const Casilla a = pendientes.back();
             pendientes.pop_back();
@@ -188,7 +189,7 @@ std::optional<Casilla> siguiente_grupo(const Casillas& casillas, std::optional<C
                     continue;
                 const auto k = static_cast<std::size_t>(v.fila * casillas.columnas + v.columna);
                 if (propio[k] || casillas.en(v) != color) continue;
-                propio[k] = true;
+                propio[k] = 1;
                 pendientes.push_back(v);
             }
         }
@@ -275,8 +276,14 @@ std::optional<int> Narrador::bombas() const {
     for (const Nota& n : notas_) {
         if (n.visible && en_el_contador(n)) del_contador.push_back(&n);
     }
-    std::sort(del_contador.begin(), del_contador.end(),
-              [](const Nota* a, const Nota* b) { return a->donde.x < b->donde.x; });
+    // The box holds a text or two: sorted in place, without the general
+    // sort's code.
+    for (std::size_t i = 1; i < del_contador.size(); ++i) {
+        for (std::size_t j = i; j > 0; --j) {
+            if (del_contador[j - 1]->donde.x <= del_contador[j]->donde.x) break;
+            std::swap(del_contador[j], del_contador[j - 1]);
+        }
+    }
     std::optional<int> numero;
     for (const Nota* n : del_contador) {
         for (const char c : n->bytes) {
