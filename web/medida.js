@@ -3,7 +3,7 @@
 // place, and the picture pixel under a point of the page.
 import { ALTO, ANCHO, escena, esquina, gire, lienzo, teclas, vista } from './elementos.js';
 import { reglas } from './puente.js';
-import { repinta, vista_nueva } from './vista.js';
+import { repinta_la_vista, vista_nueva } from './vista.js';
 import { coloca_panel } from './ajustes.js';
 import { coloca_marcador } from './marcador.js';
 import { olvida_gestos } from './toque.js';
@@ -181,7 +181,7 @@ function coloca(por_bandas = false) {
   vista.style.transform = 'translate(' + c.x / dpr + 'px,' + c.y / dpr + 'px) scale(' + 1 / dpr + ')';
   vista.style.clipPath = tactil ? 'inset(' + [v.y - c.y, c.x + c.ancho - v.x - v.ancho,
     c.y + c.alto - v.y - v.alto, v.x - c.x].join('px ') + 'px)' : '';
-  repinta(por_bandas);
+  repinta_la_vista(por_bandas);
   coloca_panel();
   coloca_marcador();
   coloca_fin();

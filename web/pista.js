@@ -2,7 +2,7 @@
 // fingers zoom. It goes in a bar beside the picture, never over it, and is
 // not shown until there is room for it; dismissed, it never comes back.
 import { esquina, gire, lienzo, por_id, teclas } from './elementos.js';
-import { tactil } from './medida.js';
+import { tactil, zoom } from './medida.js';
 
 const CLAVE_PISTA = 'colorines-pista';
 const pista = por_id('pista');
@@ -38,10 +38,12 @@ function sitios() {
 }
 
 // At the foot of the first place it fits in, 4 CSS pixels in from its
-// edges; hidden where it fits in none.
+// edges; hidden where it fits in none. A zoomed picture takes the bars, and
+// the end of every pinch lays it out: measured then, the page was laid out
+// there and then, some 11 ms of that frame on a phone.
 export function coloca_pista() {
   pista.hidden = true;
-  if (!pendiente) return;
+  if (!pendiente || zoom) return;
   por_id('pista-tactil').hidden = !tactil;
   pista.hidden = false;
   for (const s of sitios()) {

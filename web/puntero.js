@@ -5,6 +5,7 @@ import { despierta, programa } from './arranque.js';
 import { ajusta, en_la_imagen } from './medida.js';
 import { marcador_en, quita_marcador } from './marcador.js';
 import { anula_toques } from './toque.js';
+import { repon_la_pantalla } from './vista.js';
 
 // The primary pointer as the game last heard of it.
 export let raton = { x: 0, y: 0, botones: 0 };
@@ -54,5 +55,7 @@ function suelta_todo() {
 }
 window.addEventListener('blur', suelta_todo);
 document.addEventListener('visibilitychange', () => {
-  if (document.hidden) suelta_todo(); else ajusta();
+  if (document.hidden) return suelta_todo();
+  ajusta();
+  repon_la_pantalla();
 });

@@ -142,7 +142,17 @@ function muestra_la_vista() {
 // presents no picture it did not draw, and the replay of its recording
 // presents the same ones.
 export function repinta(por_bandas = false) {
+  repon_la_pantalla();
+  repinta_la_vista(por_bandas);
+}
+
+export function repon_la_pantalla() {
   if (ultima && contexto) contexto.putImageData(ultima, 0, 0);
+}
+
+// The view drawn again whole, the picture as it is: the page laid out
+// anew, which leaves #pantalla's pixels as they were.
+export function repinta_la_vista(por_bandas = false) {
   vista_entera = true;
   if (por_bandas && de_la_vista && ultima && vista_lista) pinta_por_bandas();
   else {

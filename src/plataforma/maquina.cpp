@@ -26,7 +26,6 @@ std::int64_t comienzo_del_tick(std::int64_t tick) {
 namespace {
 
 struct Estado {
-    Pantalla pantalla;
     ColaTeclas teclas;
     DriverRaton raton;
     std::unique_ptr<Maquina> maquina;
@@ -56,20 +55,22 @@ Estado& estado() {
 Testigo* testigo = nullptr;
 
 bool hay_que_presentar() {
-    auto& e = estado();
-    if (!e.pantalla.abierta) return false;
-    return e.pantalla.cambiada || e.raton.visible() != e.puntero_presentado;
+    const auto& e = estado();
+    const Pantalla& p = pantalla();
+    if (!p.abierta) return false;
+    return p.cambiada || e.raton.visible() != e.puntero_presentado;
 }
 
 void presenta_si_hace_falta() {
     auto& e = estado();
     if (!hay_que_presentar()) return;
-    e.pantalla.cambiada = false;
+    Pantalla& p = pantalla();
+    p.cambiada = false;
     e.puntero_presentado = e.raton.visible();
     e.tick_presentado = tick_de(e.maquina->reloj_us());
     ++e.presentados;
-    e.maquina->presenta(e.pantalla.pixeles, e.puntero_presentado);
-    if (testigo != nullptr) testigo->presentado(e.pantalla.pixeles, e.maquina->reloj_us());
+    e.maquina->presenta(p.pixeles, e.puntero_presentado);
+    if (testigo != nullptr) testigo->presentado(p.pixeles, e.maquina->reloj_us());
 }
 
 // Everything a poll's caller can tell apart: its input, its picture, and
@@ -83,7 +84,7 @@ std::array<std::int64_t, 8> lo_que_ve_el_juego(Maquina& m) {
             r.botones,
             e.raton.hay_cambios() ? 1 : 0,
             e.raton.contador(),
-            e.presentados * 2 + (e.pantalla.cambiada ? 1 : 0),
+            e.presentados * 2 + (pantalla().cambiada ? 1 : 0),
             m.calendario_us() / MICROSEGUNDOS};
 }
 
@@ -126,7 +127,12 @@ bool hay_entrada_para(Sondeo que) {
 } // namespace
 
 Pantalla& pantalla() {
-    return estado().pantalla;
+    // Apart from the state above, which starts with values other than zero:
+    // all zero, the picture lies in memory that the system hands over only
+    // when a page of it is first written, and a page the game leaves black
+    // costs nothing.
+    static Pantalla p;
+    return p;
 }
 ColaTeclas& teclas() {
     return estado().teclas;
@@ -204,7 +210,10 @@ void DriverRaton::cambia_botones(std::uint16_t botones) {
 void instala_maquina(std::unique_ptr<Maquina> nueva) {
     auto& e = estado();
     e.maquina = std::move(nueva);
-    e.pantalla = Pantalla{};
+    Pantalla& p = pantalla();
+    borra(p.pixeles);
+    p.abierta = false;
+    p.cambiada = false;
     e.teclas = ColaTeclas{};
     e.raton = DriverRaton{};
     e.tick_presentado = -1;

@@ -21,11 +21,27 @@ constexpr int ANCHO = 640;
 constexpr int ALTO = 480;
 using Pixeles = std::array<std::uint8_t, static_cast<std::size_t>(ANCHO) * ALTO>;
 
-// The whole picture in colour 0. Not std::array::fill: for bytes the browser
-// build's compiler leaves it a loop of 307,200 steps, run by the browser's
-// first, unoptimised tier at start-up, where memset is one instruction.
+// Whether a row of the picture is all colour 0, read eight pixels a step.
+inline bool es_fila_negra(const std::uint8_t* fila) {
+    std::uint64_t algo = 0;
+    for (int x = 0; x < ANCHO; x += 8) {
+        std::uint64_t ocho = 0;
+        std::memcpy(&ocho, fila + x, sizeof ocho);
+        algo |= ocho;
+    }
+    return algo == 0;
+}
+
+// The whole picture in colour 0. Rows that are black already are only read:
+// a picture's memory takes room only once written, and at start-up most of
+// the screen is still the black it began as. Not std::array::fill: for bytes
+// the browser build's compiler leaves it a loop of 307,200 steps, run by the
+// browser's first, unoptimised tier at start-up, where memset is one
+// instruction.
 inline void borra(Pixeles& p) {
-    std::memset(p.data(), 0, p.size());
+    for (std::size_t inicio = 0; inicio < p.size(); inicio += ANCHO) {
+        if (!es_fila_negra(p.data() + inicio)) std::memset(p.data() + inicio, 0, ANCHO);
+    }
 }
 
 // The default 16-colour palette, as 0xRRGGBB.

@@ -65,12 +65,15 @@ acaba_juego() {
 }
 tecla() { xdotool key --window "$VENTANA" "$@"; }
 presentes() { grep -c '^presenta ' "$TRABAJO/errores" || true; }
+# Counted again at each try: reintenta runs the words it is given, and a
+# count expanded on its line would be the one from before the wait.
+presentados() { [ "$(presentes)" -ge "$1" ]; }
 # calla: Shift+S deals, and once the deal has been presented (a voice that
 # is on has been handed the new game by then), nothing has been said.
 calla() {
-    reintenta 10 test "$(presentes)" -ge 1 || falla "no first picture"
+    reintenta 10 presentados 1 || falla "no first picture"
     tecla shift+s
-    reintenta 10 test "$(presentes)" -ge 2 || falla "no deal"
+    reintenta 10 presentados 2 || falla "no deal"
     # What the voice is handed reaches the service from a thread of its own.
     sleep 0.3
     [ ! -s "$TRABAJO/oido" ] || falla "$1"
@@ -159,9 +162,9 @@ fi
 arranca_servidor --mudo
 inicio=$(date +%s%N)
 arranca_juego --voz
-reintenta 10 test "$(presentes)" -ge 1 || falla "no first picture"
+reintenta 10 presentados 1 || falla "no first picture"
 tecla shift+s
-reintenta 2 test "$(presentes)" -ge 2 || falla "the game did not deal while the voice was connecting"
+reintenta 2 presentados 2 || falla "the game did not deal while the voice was connecting"
 reintenta 10 grep -q '^colorines: sin voz: ' "$TRABAJO/errores" || falla "no line about the voice"
 fin=$(date +%s%N)
 [ $(((fin - inicio) / 1000000)) -ge 3000 ] || falla "the line came before 3 seconds"

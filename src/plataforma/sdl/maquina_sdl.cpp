@@ -872,7 +872,10 @@ void MaquinaSdl::recoge_entrada() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         atiende(e);
-    if (voz_.revisa_el_escritorio(pantalla().pixeles, reloj_us())) enciende_el_teclado();
+    // The desktop is asked about a screen reader once the first picture is
+    // out, not while the window opens.
+    if (primer_fotograma_marcado_ && voz_.revisa_el_escritorio(pantalla().pixeles, reloj_us()))
+        enciende_el_teclado();
     // An exposed or resized window is repainted when the poll waits: a poll
     // that presents repaints it anyway, and painting it twice costs a frame's
     // worth of scaling. A setting switched, or the mark moved, shows at

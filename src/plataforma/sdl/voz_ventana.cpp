@@ -22,7 +22,7 @@ std::optional<AtajoDeVoz> atajo_de_voz(std::int32_t tecla, std::uint16_t modific
 }
 
 VozDeLaVentana::VozDeLaVentana(const Escena& escena, std::optional<bool> pedida) : escena_(escena) {
-    if (!pedida) pregunta_ = std::make_unique<PreguntaPorElLector>();
+    preguntar_ = !pedida;
     // At start the first picture is yet to come, and tells itself.
     if (pedida.value_or(false)) arranca(nullptr, 0);
 }
@@ -40,6 +40,7 @@ void VozDeLaVentana::arranca(const Pixeles* visto, std::int64_t us) {
 
 void VozDeLaVentana::enciende(bool si, const Pixeles& visto, std::int64_t us) {
     // Once the player has said, the desktop's answer no longer counts.
+    preguntar_ = false;
     pregunta_.reset();
     if (si == encendida()) return;
     if (si) {
@@ -51,6 +52,10 @@ void VozDeLaVentana::enciende(bool si, const Pixeles& visto, std::int64_t us) {
 }
 
 bool VozDeLaVentana::revisa_el_escritorio(const Pixeles& visto, std::int64_t us) {
+    if (preguntar_) {
+        preguntar_ = false;
+        pregunta_ = std::make_unique<PreguntaPorElLector>();
+    }
     if (!pregunta_) return false;
     const std::optional<bool> r = pregunta_->respuesta();
     if (!r) return false;

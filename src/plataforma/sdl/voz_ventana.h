@@ -1,7 +1,8 @@
 // The window's voice: the narrator spoken through the desktop's speech
 // service, on and off with F7, and its two keys, F8 (the state again) and
 // F9 (the next group). While it is off nothing of it is loaded or running,
-// beyond the question, at start, of whether a screen reader runs.
+// beyond the question, once the first picture is out, of whether a screen
+// reader runs.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,10 @@ class VozDeLaVentana {
     bool encendida() const { return narrador_ != nullptr; }
     // visto: the picture shown now, for a voice that comes on in the middle.
     void enciende(bool si, const Pixeles& visto, std::int64_t us);
-    // Called at each poll: gives true once, when the desktop's answer turns
-    // the voice on.
+    // Called at each poll once the first picture has been shown: the first
+    // call asks the desktop, so that the question's thread and library stay
+    // out of the way of the window's opening; gives true once, when the
+    // desktop's answer turns the voice on.
     bool revisa_el_escritorio(const Pixeles& visto, std::int64_t us);
 
     // F8 and F9; F9 gives where the pointer goes.
@@ -49,6 +52,8 @@ class VozDeLaVentana {
     void arranca(const Pixeles* visto, std::int64_t us);
 
     Escena escena_;
+    // Whether the desktop is yet to be asked, and the question under way.
+    bool preguntar_ = false;
     std::unique_ptr<PreguntaPorElLector> pregunta_;
     std::unique_ptr<VozDelServicio> servicio_;
     std::unique_ptr<Narrador> narrador_;
