@@ -14,7 +14,7 @@ import { ajustes, empieza_ajustes, escala_de_prueba, monta_panel } from './ajust
 import { coloca_marcador, olvida_marca, pon_marca } from './marcador.js';
 import { empieza_sesion, graba, guardada, partida_a_descargar } from './grabacion.js';
 import { anota_programa, muestra_fin, quita_fin } from './fin.js';
-import { empieza_pista } from './pista.js';
+import { coloca_pista, lee_la_pista } from './pista.js';
 import './esquina.js';
 import { dice } from './voz.js';
 
@@ -66,7 +66,9 @@ function ajusta_la_primera_vez() {
 function tras_la_primera_vista(por_tareas = false) {
   if (registrado) return;
   registrado = true;
-  const pasos = [monta_panel, muestra_la_esquina, empieza_pista, registra_el_trabajador];
+  // The hint is placed with the corner, whose place it depends on, in the
+  // same layout: a panel opened in between would not know to avoid it.
+  const pasos = [() => { monta_panel(); lee_la_pista(); }, muestra_la_esquina, registra_el_trabajador];
   if (!por_tareas) return pasos.forEach(paso => paso());
   const siguiente = () => {
     pasos.shift()();
@@ -78,6 +80,7 @@ function tras_la_primera_vista(por_tareas = false) {
 function muestra_la_esquina() {
   esquina.hidden = false;
   if (ajustada) ajusta();
+  else coloca_pista();
 }
 
 function registra_el_trabajador() {

@@ -182,10 +182,11 @@ function coloca(por_bandas = false) {
   vista.style.clipPath = tactil ? 'inset(' + [v.y - c.y, c.x + c.ancho - v.x - v.ancho,
     c.y + c.alto - v.y - v.alto, v.x - c.x].join('px ') + 'px)' : '';
   repinta_la_vista(por_bandas);
+  // The hint before the panel, which keeps clear of it.
+  coloca_pista();
   coloca_panel();
   coloca_marcador();
   coloca_fin();
-  coloca_pista();
 }
 
 function pon_la_imagen() {

@@ -9,11 +9,11 @@ const pista = por_id('pista');
 // Whether it is to be shown: until dismissed, in this visit or before.
 let pendiente = false;
 
-export function empieza_pista() {
+// Whether it was dismissed before; it is placed at the next layout.
+export function lee_la_pista() {
   try {
     pendiente = localStorage.getItem(CLAVE_PISTA) === null;
   } catch (e) { pendiente = true; }
-  coloca_pista();
 }
 
 function rectangulo(x, y, ancho, alto) { return { x, y, ancho, alto }; }
