@@ -109,24 +109,20 @@ function guarda_ya(s) {
 
 export const guardada = () => guarda_ya(sesion);
 
-// f once the frame after this task is out, as a task of its own: a line is
-// written at every poll, and the store's transaction, in the task of the
-// click that made it, held the click's frame back. A hidden page has no
-// frames, and a test's paused clock neither frames nor timers: what reads
-// the stored copy stores the lines itself first.
-function tras_el_fotograma(f) {
-  let hecho = false;
-  const una = function () { if (!hecho) { hecho = true; f(); } };
-  requestAnimationFrame(function () { en_otra_tarea(una); });
-  setTimeout(una, 250);
-}
-
+// The lines are stored once the frame after this task is out, in a task
+// of their own: a line is written at every poll, and the store's
+// transaction, in the task of the click that made it, held the click's
+// frame back. A hidden page has no frames, hence the timer too; whichever
+// comes second finds nothing pending. A test's paused clock holds both:
+// what reads the stored copy stores the lines itself first.
 export function graba(texto) {
   const s = sesion;
   s.lineas.push(texto);
   if (s.pendiente) return;
   s.pendiente = true;
-  tras_el_fotograma(function () { guarda_ya(s); });
+  const guarda_esta = function () { guarda_ya(s); };
+  requestAnimationFrame(function () { en_otra_tarea(guarda_esta); });
+  setTimeout(guarda_esta, 250);
 }
 
 // The session before this one, as stored; null if there is none, SIN_BASE

@@ -65,14 +65,13 @@ function mide_el_lienzo_tactil() {
 // there and then, some 4 ms of a tap on a phone.
 let origen = { left: 0, top: 0 };
 
-// The on-screen keys' and the corner's rectangles on the page, and the
-// page's size, as the last layout left them, for the loupe to keep clear
-// of and within at every move.
-export let controles = [];
+// The page's size, and the on-screen keys' and the corner's rectangles on
+// it, as the last layout left them, for the loupe to keep within and clear
+// of at every move.
 export let pagina = { ancho: 0, alto: 0 };
+export let controles = [];
 function mide_los_controles() {
   controles = [teclas, esquina].filter(e => !e.hidden).map(e => e.getBoundingClientRect());
-  pagina = { ancho: document.documentElement.clientWidth, alto: document.documentElement.clientHeight };
 }
 
 // A point of the page in device pixels of #escena.
@@ -116,8 +115,7 @@ function coloca_esquina(ancho, alto, derecha) {
 
 // On a touch screen in portrait, a line in the bar under the picture.
 function coloca_gire() {
-  const raiz = document.documentElement;
-  gire.hidden = !(tactil && raiz.clientHeight > raiz.clientWidth) || zoom !== null;
+  gire.hidden = !(tactil && pagina.alto > pagina.ancho) || zoom !== null;
   if (gire.hidden) return;
   gire.style.width = area.ancho / dpr + 'px';
   gire.style.top = (encuadre.y + encuadre.alto) / dpr + 'px';
@@ -130,9 +128,9 @@ function coloca_gire() {
 export function ajusta(por_bandas = false) {
   if (!reglas) return;
   dpr = window.devicePixelRatio || 1;
-  const pagina_ancho = document.documentElement.clientWidth;
-  let ancho = pagina_ancho;
-  let alto = document.documentElement.clientHeight;
+  pagina = { ancho: document.documentElement.clientWidth, alto: document.documentElement.clientHeight };
+  let ancho = pagina.ancho;
+  let alto = pagina.alto;
   if (!teclas.hidden) {
     const lado = ancho * 3 > alto * 4;
     teclas.className = lado ? 'lado' : 'abajo';
@@ -142,10 +140,10 @@ export function ajusta(por_bandas = false) {
   escena.style.width = ancho + 'px';
   escena.style.height = alto + 'px';
   const W = Math.floor(ancho * dpr), H = Math.floor(alto * dpr);
-  girado = tamano_de(Math.floor(document.documentElement.clientHeight * dpr), Math.floor(pagina_ancho * dpr), modo);
+  girado = tamano_de(Math.floor(pagina.alto * dpr), Math.floor(pagina.ancho * dpr), modo);
   area = { x: 0, y: 0, ancho: W, alto: H };
   encuadre = tamano_de(W, H, modo);
-  const franja = Math.ceil(coloca_esquina(ancho, alto, pagina_ancho - ancho) * dpr);
+  const franja = Math.ceil(coloca_esquina(ancho, alto, pagina.ancho - ancho) * dpr);
   if (franja > 0) {
     area = { x: 0, y: franja, ancho: W, alto: Math.max(0, H - franja) };
     encuadre = tamano_de(area.ancho, area.alto, modo);

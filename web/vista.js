@@ -1,7 +1,7 @@
 // The picture on the page: #pantalla holds the game's last picture as it
 // was presented, and #vista shows it sharp at the size the page gives it,
 // scaled by the module.
-import { ALTO, ANCHO, lienzo, vista } from './elementos.js';
+import { ALTO, ANCHO, en_otra_tarea, lienzo, vista } from './elementos.js';
 import { area, en_gesto, imagen, interseccion, marco_de_la_vista } from './medida.js';
 import { apunta, apunta_a } from './toque.js';
 
@@ -63,8 +63,7 @@ const TANDA_MS = 8;
 const BANDA_PIXELES = 1 << 17;
 
 // Each band its own task, that a frame can go out between them.
-const canal = new MessageChannel();
-canal.port1.onmessage = e => sigue_bandas(e.data);
+const sigue_en_otra_tarea = esta => en_otra_tarea(() => sigue_bandas(esta));
 
 const toma_contexto = () =>
   (contexto_vista = contexto_vista || vista.getContext('2d', { alpha: false }));
@@ -74,7 +73,7 @@ function pinta_por_bandas() {
   vista_entera = false;
   vista.style.visibility = 'hidden';
   const esta = ++tanda;
-  canal.port2.postMessage(esta);
+  sigue_en_otra_tarea(esta);
 }
 
 function sigue_bandas(esta) {
@@ -87,7 +86,7 @@ function sigue_bandas(esta) {
     escala(contexto_vista, p, r, v.x - c.x, v.y - c.y + hechas);
     hechas += r.alto;
   }
-  if (hechas < v.alto) return canal.port2.postMessage(esta);
+  if (hechas < v.alto) return sigue_en_otra_tarea(esta);
   hechas = null;
   vista.style.visibility = '';
 }
