@@ -1,7 +1,7 @@
 // Size and layout: where the picture goes in the page (by the module's
 // rule), the corner's controls and the rotate hint round it, the zoom's
 // place, and the picture pixel under a point of the page.
-import { ALTO, ANCHO, escena, esquina, gire, lienzo, teclas, vista } from './elementos.js';
+import { ALTO, ANCHO, en_otra_tarea, escena, esquina, gire, lienzo, teclas, vista } from './elementos.js';
 import { reglas } from './puente.js';
 import { repinta_la_vista, vista_nueva } from './vista.js';
 import { coloca_panel } from './ajustes.js';
@@ -121,12 +121,23 @@ function coloca_gire() {
   gire.style.top = (encuadre.y + encuadre.alto) / dpr + 'px';
 }
 
+// Which layout is the live one: the second half of a turn's gives way to
+// any layout after it.
+let disposicion = 0;
+
 // The free area is the page less the on-screen keys, beside the picture
 // on a wide screen and under it otherwise; the zoom goes back to the
 // mode's size whenever the area changes. Nothing is sized before the
 // module can say how.
+// A turn of the phone (por_bandas) is laid out in two tasks. In the
+// first, the frame of the turn shows #pantalla at its new size, scaled by
+// the compositor as during a gesture; the corner, the hints and the sharp
+// view come in a task after it, and only a corner that needs a strip of
+// its own moves the picture then. In one task, with the frame, a turn
+// took 60 to 95 ms on a phone-class processor.
 export function ajusta(por_bandas = false) {
   if (!reglas) return;
+  const esta = ++disposicion;
   dpr = window.devicePixelRatio || 1;
   pagina = { ancho: document.documentElement.clientWidth, alto: document.documentElement.clientHeight };
   let ancho = pagina.ancho;
@@ -143,6 +154,19 @@ export function ajusta(por_bandas = false) {
   girado = tamano_de(Math.floor(pagina.alto * dpr), Math.floor(pagina.ancho * dpr), modo);
   area = { x: 0, y: 0, ancho: W, alto: H };
   encuadre = tamano_de(W, H, modo);
+  zoom = null;
+  olvida_gestos();
+  if (!por_bandas) return acaba_de_ajustar(ancho, alto, false);
+  en_gesto = true;
+  vista.style.visibility = 'hidden';
+  pon_la_imagen();
+  en_otra_tarea(() => { if (esta === disposicion) acaba_de_ajustar(ancho, alto, true); });
+}
+
+// The corner, the bars and all that goes in them, in a free area of ancho
+// x alto CSS pixels.
+function acaba_de_ajustar(ancho, alto, por_bandas) {
+  const W = area.ancho, H = area.alto;
   const franja = Math.ceil(coloca_esquina(ancho, alto, pagina.ancho - ancho) * dpr);
   if (franja > 0) {
     area = { x: 0, y: franja, ancho: W, alto: Math.max(0, H - franja) };
@@ -152,9 +176,7 @@ export function ajusta(por_bandas = false) {
   esquina_medida = medida_de_la_esquina();
   origen = escena.getBoundingClientRect();
   mide_los_controles();
-  zoom = null;
   en_gesto = false;
-  olvida_gestos();
   coloca_gire();
   coloca(por_bandas);
 }
@@ -180,7 +202,14 @@ function coloca(por_bandas = false) {
   vista.style.clipPath = tactil ? 'inset(' + [v.y - c.y, c.x + c.ancho - v.x - v.ancho,
     c.y + c.alto - v.y - v.alto, v.x - c.x].join('px ') + 'px)' : '';
   repinta_la_vista(por_bandas);
-  // The hint before the panel, which keeps clear of it.
+  // After a turn or a gesture, in a task of their own too.
+  if (por_bandas) en_otra_tarea(coloca_lo_de_encima);
+  else coloca_lo_de_encima();
+}
+
+// What goes over the picture and beside it. The hint before the panel,
+// which keeps clear of it.
+function coloca_lo_de_encima() {
   coloca_pista();
   coloca_panel();
   coloca_marcador();

@@ -41,10 +41,18 @@ function sitios() {
 // edges; hidden where it fits in none. A zoomed picture takes the bars, and
 // the end of every pinch lays it out: measured then, the page was laid out
 // there and then, some 11 ms of that frame on a phone.
+// Once measured, a hidden hint stays laid out, unseen (.medida): taken out
+// of the layout and put back at each measure, its boxes were built and its
+// words shaped anew, some 15 ms of a turn of the phone on a phone-class
+// processor.
 export function coloca_pista() {
-  pista.hidden = true;
-  if (!pendiente || zoom) return;
-  por_id('pista-tactil').hidden = !tactil;
+  if (!pendiente || zoom) {
+    pista.hidden = true;
+    return;
+  }
+  const solo_tactil = por_id('pista-tactil');
+  if (solo_tactil.hidden === tactil) solo_tactil.hidden = !tactil;
+  pista.classList.add('medida');
   pista.hidden = false;
   for (const s of sitios()) {
     if (s.ancho < 120 || s.alto < 40) continue;
