@@ -100,6 +100,9 @@ WebAssembly.instantiateStreaming(fetch('vacio.wasm'), {}).then(function () {
 
 // --- What watches inside each page, from before its first script ---------
 
+// What a page says on the console at its first picture.
+const PRIMERO = 'colorines-banco: primer fotograma';
+
 // Long tasks from the start, every animation frame's time, the last lift's
 // time stamp, and the frame after the first picture put on the shown canvas
 // after that lift; the game's first-frame mark under the bare page's name.
@@ -111,7 +114,11 @@ const VIGILA = () => {
       .observe({ type: 'longtask', buffered: true });
   } catch { /* no long task timing */ }
   new PerformanceObserver(l => {
-    for (const e of l.getEntries()) if (e.name === 'colorines-primer-fotograma' || e.name === 'primer-fotograma') m.primero = e.startTime;
+    for (const e of l.getEntries()) {
+      if (e.name !== 'colorines-primer-fotograma' && e.name !== 'primer-fotograma') continue;
+      m.primero = e.startTime;
+      console.debug(PRIMERO);
+    }
   }).observe({ type: 'mark', buffered: true });
   // Frames from a gesture's end (the last finger up, a resize) to the first
   // that shows the sharp view again.
@@ -156,10 +163,19 @@ async function abre(navegador, direccion, freno) {
   const pagina = await contexto.newPage();
   const cdp = await contexto.newCDPSession(pagina);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: freno });
-  await pagina.addInitScript(VIGILA);
+  await pagina.addInitScript(`const PRIMERO = ${JSON.stringify(PRIMERO)}; (${VIGILA})();`);
+  // The first picture is heard as a console message. Waited for by a
+  // function polled in the page, it brought the harness's own script into
+  // the page during the load: a task of 65 to 100 ms on the slowed
+  // processor, taken for the page's, and its first picture held back.
+  let visto;
+  const primer_fotograma = new Promise(r => { visto = r; });
+  pagina.on('console', m => { if (m.text() === PRIMERO) visto(); });
   const t0 = Date.now();
   await pagina.goto(direccion);
-  await pagina.waitForFunction(() => window.medidas.primero !== undefined, null, { timeout: 60000, polling: 50 });
+  let limite;
+  await Promise.race([primer_fotograma, new Promise((_, mal) => { limite = setTimeout(mal, 60000, new Error(`no first picture at ${direccion}`)); })]);
+  clearTimeout(limite);
   const primero = await pagina.evaluate(() => window.medidas.primero);
   return { contexto, pagina, cdp, primero, t_carga: Date.now() - t0 };
 }
