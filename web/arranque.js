@@ -79,7 +79,7 @@ function tras_la_primera_vista(por_tareas = false) {
 
 function muestra_la_esquina() {
   esquina.hidden = false;
-  if (ajustada) ajusta();
+  if (ajustada) ajusta(true);
   else coloca_pista();
 }
 

@@ -3,7 +3,7 @@
 // place, and the picture pixel under a point of the page.
 import { ALTO, ANCHO, en_otra_tarea, escena, esquina, gire, lienzo, teclas, vista } from './elementos.js';
 import { reglas } from './puente.js';
-import { repinta_la_vista, vista_nueva } from './vista.js';
+import { repinta_la_vista, vista_al_dia, vista_nueva } from './vista.js';
 import { coloca_panel } from './ajustes.js';
 import { coloca_marcador } from './marcador.js';
 import { olvida_gestos } from './toque.js';
@@ -121,23 +121,26 @@ function coloca_gire() {
   gire.style.top = (encuadre.y + encuadre.alto) / dpr + 'px';
 }
 
-// Which layout is the live one: the second half of a turn's gives way to
-// any layout after it.
-let disposicion = 0;
+// Which layout is the live one: the steps of one give way to any layout
+// after it. Whether the corner is still to be placed, by a step to come.
+let disposicion = 0, a_medias = false;
 
 // The free area is the page less the on-screen keys, beside the picture
 // on a wide screen and under it otherwise; the zoom goes back to the
 // mode's size whenever the area changes. Nothing is sized before the
 // module can say how.
-// A turn of the phone (por_bandas) is laid out in two tasks. In the
-// first, the frame of the turn shows #pantalla at its new size, scaled by
-// the compositor as during a gesture; the corner, the hints and the sharp
-// view come in a task after it, and only a corner that needs a strip of
-// its own moves the picture then. In one task, with the frame, a turn
-// took 60 to 95 ms on a phone-class processor.
+// A turn of the phone, or the corner's controls shown after the first
+// picture (por_bandas), is laid out in steps, each a task. In the first,
+// a picture that moves is shown by #pantalla at its new place, scaled by
+// the compositor as during a gesture; the corner, the bars and the sharp
+// view come in the tasks after it, and only a corner that needs a strip
+// of its own moves the picture then. In one task, with its frame, a turn
+// took 60 to 95 ms on a phone-class processor, and the corner's first
+// showing 65 ms.
 export function ajusta(por_bandas = false) {
   if (!reglas) return;
   const esta = ++disposicion;
+  const antes = imagen();
   dpr = window.devicePixelRatio || 1;
   pagina = { ancho: document.documentElement.clientWidth, alto: document.documentElement.clientHeight };
   let ancho = pagina.ancho;
@@ -157,15 +160,19 @@ export function ajusta(por_bandas = false) {
   zoom = null;
   olvida_gestos();
   if (!por_bandas) return acaba_de_ajustar(ancho, alto, false);
-  en_gesto = true;
-  vista.style.visibility = 'hidden';
-  pon_la_imagen();
+  if (['x', 'y', 'ancho', 'alto'].some(k => antes[k] !== encuadre[k])) {
+    en_gesto = true;
+    vista.style.visibility = 'hidden';
+    pon_la_imagen();
+  }
+  a_medias = true;
   en_otra_tarea(() => { if (esta === disposicion) acaba_de_ajustar(ancho, alto, true); });
 }
 
 // The corner, the bars and all that goes in them, in a free area of ancho
 // x alto CSS pixels.
 function acaba_de_ajustar(ancho, alto, por_bandas) {
+  a_medias = false;
   const W = area.ancho, H = area.alto;
   const franja = Math.ceil(coloca_esquina(ancho, alto, pagina.ancho - ancho) * dpr);
   if (franja > 0) {
@@ -181,6 +188,13 @@ function acaba_de_ajustar(ancho, alto, por_bandas) {
   coloca(por_bandas);
 }
 
+// Where the view was last put: the picture's place, its visible part and
+// the canvas's corner, in device pixels. A layout that leaves them where
+// they were, as showing the corner's controls after the first picture
+// does, leaves the view as it is: drawn whole again in one task, that cost
+// some 80 ms on a phone-class processor.
+let sitio_de_la_vista = '';
+
 // #pantalla is laid out exactly where the picture is shown, and #vista
 // over the part of it that can be seen. A transform rather than a CSS
 // size: layout rounds sizes and places to 64ths of a CSS pixel, which at
@@ -191,17 +205,21 @@ function coloca(por_bandas = false) {
   if (tactil) mide_el_lienzo_tactil();
   const p = imagen();
   const v = interseccion(p, area), c = marco_de_la_vista();
+  const sitio = [p.x, p.y, p.ancho, p.alto, v.x, v.y, v.ancho, v.alto, c.x, c.y].join();
+  let movida = sitio !== sitio_de_la_vista;
+  sitio_de_la_vista = sitio;
   if (vista.width !== c.ancho || vista.height !== c.alto) {
     vista.width = c.ancho;
     vista.height = c.alto;
     vista_nueva();
+    movida = true;
   }
   vista.style.width = c.ancho + 'px';
   vista.style.height = c.alto + 'px';
   vista.style.transform = 'translate(' + c.x / dpr + 'px,' + c.y / dpr + 'px) scale(' + 1 / dpr + ')';
   vista.style.clipPath = tactil ? 'inset(' + [v.y - c.y, c.x + c.ancho - v.x - v.ancho,
     c.y + c.alto - v.y - v.alto, v.x - c.x].join('px ') + 'px)' : '';
-  repinta_la_vista(por_bandas);
+  if (movida || !vista_al_dia()) repinta_la_vista(por_bandas);
   // After a turn or a gesture, in a task of their own too.
   if (por_bandas) en_otra_tarea(coloca_lo_de_encima);
   else coloca_lo_de_encima();
@@ -256,7 +274,7 @@ function medida_de_la_esquina() {
 }
 if (window.ResizeObserver) {
   new ResizeObserver(() => {
-    if (esquina_medida !== null && medida_de_la_esquina() !== esquina_medida) ajusta();
+    if (esquina_medida !== null && !a_medias && medida_de_la_esquina() !== esquina_medida) ajusta();
   }).observe(esquina);
 }
 

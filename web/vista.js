@@ -149,6 +149,11 @@ export function repon_la_pantalla() {
   if (ultima && contexto) contexto.putImageData(ultima, 0, 0);
 }
 
+// Whether the view shows the last picture whole, or is on its way there
+// in bands.
+export const vista_al_dia = () =>
+  vista_lista === true && !vista_entera && (hechas !== null || vista.style.visibility !== 'hidden');
+
 // The view drawn again whole, the picture as it is: the page laid out
 // anew, which leaves #pantalla's pixels as they were.
 export function repinta_la_vista(por_bandas = false) {
