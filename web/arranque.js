@@ -6,7 +6,7 @@
 import { aviso, consola, en_otra_tarea, esquina, lienzo, por_id } from './elementos.js';
 import { adopta, reglas } from './puente.js';
 import { ajusta, pon_zoom, vigila_densidad } from './medida.js';
-import { abre_lienzo, presenta, sigue_con } from './vista.js';
+import { abre_lienzo, presenta, repinta_la_vista, sigue_con } from './vista.js';
 import { olvida_raton } from './puntero.js';
 import { olvida_gestos } from './toque.js';
 import { muestra_teclas } from './teclas.js';
@@ -156,6 +156,8 @@ if (pagina.sumas) {
     // visit only.
     tamano: (W, H, r, como) => reglas.encuadre(W, H, r, reglas.modo_de_nombre(como)),
     escala: escala_de_prueba,
+    // The sharp view drawn whole again, as a layout that moves it does.
+    repinta_la_vista: () => repinta_la_vista(),
   };
 }
 

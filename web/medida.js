@@ -164,6 +164,7 @@ export function ajusta(por_bandas = false) {
     en_gesto = true;
     vista.style.visibility = 'hidden';
     pon_la_imagen();
+    coloca_gire();
   }
   a_medias = true;
   en_otra_tarea(() => { if (esta === disposicion) acaba_de_ajustar(ancho, alto, true); });

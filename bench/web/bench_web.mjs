@@ -236,12 +236,14 @@ async function latencia_escalada(navegador, juego, { ancho, alto, modo }) {
   await pagina.waitForFunction(() => document.documentElement.dataset.programa === 'en-marcha');
   await pagina.evaluate(m => window.colorines_prueba.escala(m), modo);
   const { v, r } = await clics_en_el_contador(pagina);
-  // The whole view scaled again, as a resize or each step of a pinch does.
+  // The whole view scaled again, as a resize does: the page laid out
+  // again, which alone leaves a view in place as it is, and the view drawn.
   const enteras = await pagina.evaluate(m => {
     const t = [];
     for (let i = 0; i < 5; i++) {
       const antes = performance.now();
       window.colorines_prueba.escala(m);
+      window.colorines_prueba.repinta_la_vista();
       t.push(performance.now() - antes);
     }
     return t;
