@@ -79,7 +79,7 @@ function tras_la_primera_vista(por_tareas = false) {
 
 function muestra_la_esquina() {
   esquina.hidden = false;
-  if (ajustada) ajusta(true);
+  if (ajustada) ajusta();
   else coloca_pista();
 }
 

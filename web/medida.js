@@ -129,14 +129,12 @@ let disposicion = 0, a_medias = false;
 // on a wide screen and under it otherwise; the zoom goes back to the
 // mode's size whenever the area changes. Nothing is sized before the
 // module can say how.
-// A turn of the phone, or the corner's controls shown after the first
-// picture (por_bandas), is laid out in steps, each a task. In the first,
-// a picture that moves is shown by #pantalla at its new place, scaled by
-// the compositor as during a gesture; the corner, the bars and the sharp
-// view come in the tasks after it, and only a corner that needs a strip
-// of its own moves the picture then. In one task, with its frame, a turn
-// took 60 to 95 ms on a phone-class processor, and the corner's first
-// showing 65 ms.
+// A turn of the phone (por_bandas) is laid out in steps, each a task. In
+// the first, a picture that moves is shown by #pantalla at its new place,
+// scaled by the compositor as during a gesture; the corner, the bars and
+// the sharp view come in the tasks after it, and only a corner that needs
+// a strip of its own moves the picture then. In one task, with its frame,
+// a turn took 60 to 95 ms on a phone-class processor.
 export function ajusta(por_bandas = false) {
   if (!reglas) return;
   const esta = ++disposicion;
