@@ -157,7 +157,7 @@ if (pagina.sumas) {
     tamano: (W, H, r, como) => reglas.encuadre(W, H, r, reglas.modo_de_nombre(como)),
     escala: escala_de_prueba,
     // The sharp view drawn whole again, as a layout that moves it does.
-    repinta_la_vista: () => repinta_la_vista(),
+    repinta_la_vista,
   };
 }
 

@@ -33,6 +33,8 @@ export function interseccion(a, b) {
   return { x, y, ancho: Math.max(0, x1 - x), alto: Math.max(0, y1 - y) };
 }
 
+const mismo_rectangulo = (a, b) => a.x === b.x && a.y === b.y && a.ancho === b.ancho && a.alto === b.alto;
+
 // The part of the picture that can be seen, in device pixels of #escena.
 export const visible = () => interseccion(imagen(), area);
 
@@ -158,7 +160,7 @@ export function ajusta(por_bandas = false) {
   zoom = null;
   olvida_gestos();
   if (!por_bandas) return acaba_de_ajustar(ancho, alto, false);
-  if (['x', 'y', 'ancho', 'alto'].some(k => antes[k] !== encuadre[k])) {
+  if (!mismo_rectangulo(antes, encuadre)) {
     en_gesto = true;
     vista.style.visibility = 'hidden';
     pon_la_imagen();
@@ -295,7 +297,7 @@ export function pon_tactil() {
 // During a gesture, by the compositor (en_gesto).
 export function pon_zoom(nuevo, durante = false) {
   if (nuevo === null && zoom === null) return;
-  if (nuevo && zoom && nuevo.x === zoom.x && nuevo.y === zoom.y && nuevo.ancho === zoom.ancho) return;
+  if (nuevo && zoom && mismo_rectangulo(nuevo, zoom)) return;
   zoom = nuevo;
   coloca_gire();
   if (!durante) return coloca();
